@@ -1,0 +1,5 @@
+// The VORM_Model module: model table, .vorm loader, model textures, builder and drawer,
+// and the model-element emitters.
+#pragma once
+
+#include "Palvento.h"

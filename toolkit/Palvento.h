@@ -1,0 +1,8 @@
+// The Palvento toolkit: window, context and input, view set-up, emitters, outline text,
+// picking, image readers and texture slots, value files.
+#pragma once
+
+#include "types.h"
+#include "runtime/checked.h"
+#include "runtime/fatal.h"
+#include "window_globals.h"

@@ -1,0 +1,24 @@
+// Message-box dispatch to the installed handler.
+#include "platform/messagebox.h"
+
+#include <cstdio>
+
+namespace Palvento::platform {
+
+namespace {
+MessageBoxHandler installed_handler = nullptr;
+}
+
+int message_box(const char* text, const char* caption, unsigned style) {
+  if (installed_handler) return installed_handler(text, caption, style);
+  std::fprintf(stderr, "[%s] %s\n", caption, text);
+  return IDOK;
+}
+
+MessageBoxHandler set_message_box_handler(MessageBoxHandler handler) {
+  MessageBoxHandler previous = installed_handler;
+  installed_handler = handler;
+  return previous;
+}
+
+}  // namespace Palvento::platform
