@@ -5,4 +5,5 @@
 #include "types.h"
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
+#include "tgatexture.h"
 #include "window_globals.h"
