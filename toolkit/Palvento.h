@@ -6,4 +6,5 @@
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
 #include "tgatexture.h"
+#include "view.h"
 #include "window_globals.h"
