@@ -8,3 +8,5 @@
 #include "tgatexture.h"
 #include "view.h"
 #include "window_globals.h"
+#include "tgatexture.h"
+#include "valuefile.h"
