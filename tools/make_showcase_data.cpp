@@ -1,0 +1,20 @@
+// Writes the showcase's data files (the car's seven models and its twelve images) into
+// modelli/ and immagini/ under the folder given, or under the current folder.
+#include <cstdio>
+#include <exception>
+
+#include "showcase_data/showcase_data.h"
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: make_showcase_data [folder]\n");
+    return 2;
+  }
+  try {
+    showcase_data::write_all(argc == 2 ? argv[1] : ".");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_showcase_data: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
