@@ -5,6 +5,7 @@
 #include "types.h"
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
-#include "window_globals.h"
 #include "tgatexture.h"
+#include "view.h"
 #include "valuefile.h"
+#include "window_globals.h"
