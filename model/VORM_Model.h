@@ -3,3 +3,5 @@
 #pragma once
 
 #include "Palvento.h"
+#include "faces.h"
+#include "tubes.h"

@@ -6,3 +6,5 @@
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
 #include "window_globals.h"
+#include "normals.h"
+#include "solids.h"
