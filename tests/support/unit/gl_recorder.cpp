@@ -193,6 +193,50 @@ std::vector<GlPrimitive> gl_primitives() {
   return out;
 }
 
+std::vector<std::vector<GlVertex>> gl_faces(const GlPrimitive& primitive) {
+  const auto& v = primitive.vertices;
+  std::vector<std::vector<GlVertex>> faces;
+  switch (primitive.mode) {
+    case GL_TRIANGLES:
+      for (std::size_t i = 0; i + 2 < v.size(); i += 3) faces.push_back({v[i], v[i + 1], v[i + 2]});
+      break;
+    case GL_QUADS:
+      for (std::size_t i = 0; i + 3 < v.size(); i += 4)
+        faces.push_back({v[i], v[i + 1], v[i + 2], v[i + 3]});
+      break;
+    case GL_QUAD_STRIP:
+      for (std::size_t i = 0; i + 3 < v.size(); i += 2)
+        faces.push_back({v[i], v[i + 1], v[i + 3], v[i + 2]});
+      break;
+    case GL_TRIANGLE_STRIP:
+      for (std::size_t i = 0; i + 2 < v.size(); ++i)
+        faces.push_back(i % 2 == 0 ? std::vector<GlVertex>{v[i], v[i + 1], v[i + 2]}
+                                   : std::vector<GlVertex>{v[i + 1], v[i], v[i + 2]});
+      break;
+    case GL_TRIANGLE_FAN:
+      for (std::size_t i = 1; i + 1 < v.size(); ++i) faces.push_back({v[0], v[i], v[i + 1]});
+      break;
+    case GL_POLYGON:
+      if (v.size() >= 3) faces.push_back(v);
+      break;
+    default:
+      break;
+  }
+  return faces;
+}
+
+std::array<double, 3> winding_normal(const std::vector<GlVertex>& face) {
+  std::array<double, 3> n{0, 0, 0};
+  for (std::size_t i = 0; i < face.size(); ++i) {
+    const GlVertex& a = face[i];
+    const GlVertex& b = face[(i + 1) % face.size()];
+    n[0] += (a.y - b.y) * (a.z + b.z);
+    n[1] += (a.z - b.z) * (a.x + b.x);
+    n[2] += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
+
 void gl_answer_query(unsigned pname, std::vector<double> values) {
   state().queries[pname] = std::move(values);
 }

@@ -1,6 +1,7 @@
 // A recording stand-in for the OpenGL 1.1 and GLU entry points, linked into the unit tests in
 // place of libGL: every call is appended, with its arguments, to one global list.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -60,6 +61,23 @@ struct GlPrimitive {
   std::vector<GlVertex> vertices;
 };
 std::vector<GlPrimitive> gl_primitives();
+
+// Forgets everything (gl_reset), runs `emit` and returns the primitives it produced.
+template <class Emit>
+std::vector<GlPrimitive> record_primitives(Emit&& emit) {
+  gl_reset();
+  emit();
+  return gl_primitives();
+}
+
+// The faces OpenGL rasterises from a primitive, each with its vertices in winding order:
+// triangles and quads as given, quad-strip quads as v0 v1 v3 v2, triangle-strip triangles
+// with every second one reversed, fans around v0. Points and lines give no faces.
+std::vector<std::vector<GlVertex>> gl_faces(const GlPrimitive& primitive);
+
+// The normal of a face's winding (Newell's method, not normalised): it points to the side
+// from which the vertices run counter-clockwise. Zero for a degenerate face.
+std::array<double, 3> winding_normal(const std::vector<GlVertex>& face);
 
 // Answers for queries. Values given here are what glGetIntegerv / glGetFloatv /
 // glGetDoublev / glGetBooleanv write for `pname` (unset names write zeros of the usual
