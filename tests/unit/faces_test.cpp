@@ -18,7 +18,8 @@ struct Expected {
   double x, y, z, s, t;
 };
 
-void expect_vertices(const GlPrimitive& p, const std::vector<Expected>& want, const double normal[3]) {
+void expect_vertices(const GlPrimitive& p, const std::vector<Expected>& want,
+                     const double normal[3]) {
   ASSERT_EQ(p.vertices.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);

@@ -32,7 +32,8 @@ void expect_winding_follows_normals(const std::vector<GlPrimitive>& prims) {
       double nx = 0, ny = 0, nz = 0;
       for (const GlVertex& v : face) nx += v.nx, ny += v.ny, nz += v.nz;
       if (std::hypot(w[0], w[1], w[2]) < 1e-9) continue;  // a sliver at a pole
-      EXPECT_GT(dot(w, nx, ny, nz), 0) << "face at " << face[0].x << "," << face[0].y << "," << face[0].z;
+      EXPECT_GT(dot(w, nx, ny, nz), 0)
+          << "face at " << face[0].x << "," << face[0].y << "," << face[0].z;
     }
 }
 
@@ -56,7 +57,8 @@ TEST(CUBO, SixFacesInOrderWithOutwardNormals) {
   EXPECT_EQ(prims[0].mode, unsigned(GL_QUADS));
   ASSERT_EQ(prims[0].vertices.size(), 24u);
   EXPECT_EQ(gl_count("glNormal3f"), 6u);
-  const double normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+  const double normals[6][3] = {{0, 0, 1},  {0, 0, -1}, {0, 1, 0},
+                                {0, -1, 0}, {1, 0, 0},  {-1, 0, 0}};
   for (int f = 0; f < 6; ++f) {
     SCOPED_TRACE(f);
     for (int k = 0; k < 4; ++k) {
@@ -71,7 +73,8 @@ TEST(CUBO, SixFacesInOrderWithOutwardNormals) {
     }
   }
   // The first face in full: (X1,Y1,Z2) (0,0); (X2,Y1,Z2) (T,0); (X2,Y2,Z2) (T,T); (X1,Y2,Z2) (0,T).
-  const double first[4][5] = {{-1, -1, 1, 0, 0}, {1, -1, 1, 1, 0}, {1, 1, 1, 1, 1}, {-1, 1, 1, 0, 1}};
+  const double first[4][5] = {
+      {-1, -1, 1, 0, 0}, {1, -1, 1, 1, 0}, {1, 1, 1, 1, 1}, {-1, 1, 1, 0, 1}};
   for (int k = 0; k < 4; ++k) {
     const GlVertex& v = prims[0].vertices[k];
     EXPECT_EQ((std::vector<double>{v.x, v.y, v.z, v.s, v.t}),
@@ -112,7 +115,8 @@ TEST(CUBO, CornerOrderDecidesInwardOrOutward) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto prims = record_primitives([&] { CUBO(c.c[0], c.c[1], c.c[2], c.c[3], c.c[4], c.c[5], 1); });
+    const auto prims =
+        record_primitives([&] { CUBO(c.c[0], c.c[1], c.c[2], c.c[3], c.c[4], c.c[5], 1); });
     for (const auto& face : gl_faces(prims.at(0))) {
       const GlVertex& v = face[0];
       double cx = 0, cy = 0, cz = 0;
@@ -164,14 +168,17 @@ TEST(SFERA, DegenerateSpheresAreOnePointAtTheCentre) {
     float r;
     int n;
   };
-  const Case cases[] = {{"N = 3", 2, 3},  {"R = 0", 0, 8},          {"N = -3", 2, -3},
-                        {"N = 0", 2, 0},  {"R not a number", std::numeric_limits<float>::quiet_NaN(), 8}};
+  const Case cases[] = {{"N = 3", 2, 3},
+                        {"R = 0", 0, 8},
+                        {"N = -3", 2, -3},
+                        {"N = 0", 2, 0},
+                        {"R not a number", std::numeric_limits<float>::quiet_NaN(), 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gl_reset();
     SFERA(1, 2, 3, c.r, c.n);
     EXPECT_EQ(gl_call_names(), (std::vector<std::string>{"glPushMatrix", "glTranslatef", "glBegin",
-                                                          "glVertex3f", "glEnd", "glPopMatrix"}));
+                                                         "glVertex3f", "glEnd", "glPopMatrix"}));
     EXPECT_EQ(gl_calls()[1].args, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(gl_calls()[2].args, (std::vector<double>{GL_POINTS}));
     EXPECT_EQ(gl_calls()[3].args, (std::vector<double>{0, 0, 0}));
@@ -225,7 +232,8 @@ TEST(CALOTTA, BandsAndSweepFollowTheDivisors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const float r = 2;
-    const auto prims = record_primitives([&] { CALOTTA(0, 0, 0, r, c.n, c.nd1, c.nd2, c.nds, c.ndi); });
+    const auto prims =
+        record_primitives([&] { CALOTTA(0, 0, 0, r, c.n, c.nd1, c.nd2, c.nds, c.ndi); });
     ASSERT_EQ(prims.size(), c.strips);
     double top = -10, bottom = 10;
     for (const GlPrimitive& p : prims) {
@@ -308,7 +316,9 @@ TEST(TOROIDE, RingAnglesAdvanceByRepeatedSingleAdditions) {
   const long double pi = 3.141592653589793238462643383279502884L;
   const float delta = static_cast<float>(2 * pi / 9);
   // phi = pi/2 at each strip's first pair, so DIST rounds to R = 3.
-  auto x_at = [](float theta) { return static_cast<float>(static_cast<float>(std::cos(static_cast<long double>(theta))) * 3.0f); };
+  auto x_at = [](float theta) {
+    return static_cast<float>(static_cast<float>(std::cos(static_cast<long double>(theta))) * 3.0f);
+  };
   float theta = 0;
   int drifted = 0;
   for (int k = 1; k <= 9; ++k) {
@@ -326,7 +336,10 @@ TEST(TOROIDE, NonPositiveCountsDrawNothing) {
     int sides, rings;
     size_t strips;
   };
-  const Case cases[] = {{"SIDES = 0", 0, 3, 3}, {"SIDES < 0", -2, 3, 3}, {"RINGS = 0", 4, 0, 0}, {"RINGS < 0", 4, -1, 0}};
+  const Case cases[] = {{"SIDES = 0", 0, 3, 3},
+                        {"SIDES < 0", -2, 3, 3},
+                        {"RINGS = 0", 4, 0, 0},
+                        {"RINGS < 0", 4, -1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto prims = record_primitives([&] { TOROIDE(1, 2, 3, 1, 3, c.sides, c.rings); });

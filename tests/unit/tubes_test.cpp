@@ -125,7 +125,8 @@ TEST(CONOTRONCO_, FirstStepAndTheShortenedSegments) {
   expect_vertex(p.vertices[0], std::cos(11.25 * DEG), std::sin(11.25 * DEG), 3, PI / 8, 4);
   expect_vertex(p.vertices[1], 2, 0, 0, 0, 0);
   expect_vertex(p.vertices[2], std::cos(56.25 * DEG), std::sin(56.25 * DEG), 3, 5 * PI / 8, 4);
-  expect_vertex(p.vertices[3], 2 * std::cos(67.5 * DEG), 2 * std::sin(67.5 * DEG), 0, 3 * PI / 4, 0);
+  expect_vertex(p.vertices[3], 2 * std::cos(67.5 * DEG), 2 * std::sin(67.5 * DEG), 0, 3 * PI / 4,
+                0);
   // Step I starts at 2 pi I / 4.1: the last one just short of a full turn.
   for (int i = 0; i < 5; ++i) {
     const double a = 2 * PI * i / 4.1;
@@ -139,8 +140,11 @@ TEST(CONOTRONCO_, FirstStepAndTheShortenedSegments) {
     const GlVertex &top = p.vertices[4 * i], &bottom = p.vertices[4 * i + 1],
                    &next = p.vertices[4 * i + 2];
     EXPECT_NEAR(std::hypot(top.nx, top.ny, top.nz), 1, EPS);
-    EXPECT_NEAR(top.nx * (top.x - bottom.x) + top.ny * (top.y - bottom.y) + top.nz * (top.z - bottom.z), 0, 1e-6);
-    EXPECT_NEAR(top.nx * (next.x - top.x) + top.ny * (next.y - top.y) + top.nz * (next.z - top.z), 0, 1e-6);
+    EXPECT_NEAR(
+        top.nx * (top.x - bottom.x) + top.ny * (top.y - bottom.y) + top.nz * (top.z - bottom.z), 0,
+        1e-6);
+    EXPECT_NEAR(top.nx * (next.x - top.x) + top.ny * (next.y - top.y) + top.nz * (next.z - top.z),
+                0, 1e-6);
     EXPECT_GT(top.nx * bottom.x + top.ny * bottom.y, 0);
     EXPECT_GT(top.nz, 0);  // the frustum narrows upwards
   }
@@ -153,7 +157,8 @@ TEST(CONOTRONCO_, FirstStepAndTheShortenedSegments) {
 TEST(CONOTRONCO_, OffsetEntersPositionsAndTexture) {
   const GlPrimitive p = strip([] { CONOTRONCO_(1, 2, 3, 4, 0, 4, 1, 1, 2, 2, 3); });
   ASSERT_EQ(p.vertices.size(), 4u);
-  expect_vertex(p.vertices[0], 1 + std::cos(11.25 * DEG), 2 + std::sin(11.25 * DEG), 6, PI / 8 + 1, 7);
+  expect_vertex(p.vertices[0], 1 + std::cos(11.25 * DEG), 2 + std::sin(11.25 * DEG), 6, PI / 8 + 1,
+                7);
   expect_vertex(p.vertices[1], 3, 2, 3, 1, 3);
 }
 
@@ -188,7 +193,8 @@ TEST(CONOTRONCO_, EmptyRangeStillOpensAndClosesTheStrip) {
   CONOTRONCO_(0, 0, 0, 4, 3, 2, 1, 1, 2, 2, 3);
   DISCO_(0, 0, 0, 4, 3, 2, 1, 1, 2, 2, 0);
   GIUTOTUBO_(0, 0, 0, 4, 1, 3, 2, 1, 0, 0, 1);
-  EXPECT_EQ(gl_call_names(), (std::vector<std::string>{"glBegin", "glEnd", "glBegin", "glEnd", "glBegin", "glEnd"}));
+  EXPECT_EQ(gl_call_names(),
+            (std::vector<std::string>{"glBegin", "glEnd", "glBegin", "glEnd", "glBegin", "glEnd"}));
 }
 
 // Every twin emits the same vertices and texture coordinates in the same order.
@@ -214,8 +220,11 @@ TEST(CONOTRONCO2_, TwinsKeepVerticesAndTexture) {
     ASSERT_FALSE(front.vertices.empty());
     for (size_t i = 0; i < front.vertices.size(); ++i) {
       const GlVertex &f = front.vertices[i], &t = twin.vertices[i];
-      EXPECT_EQ((std::vector<double>{f.x, f.y, f.z, f.s, f.t}), (std::vector<double>{t.x, t.y, t.z, t.s, t.t}));
-      if (c.negated) EXPECT_EQ((std::vector<double>{-f.nx, -f.ny, -f.nz}), (std::vector<double>{t.nx, t.ny, t.nz}));
+      EXPECT_EQ((std::vector<double>{f.x, f.y, f.z, f.s, f.t}),
+                (std::vector<double>{t.x, t.y, t.z, t.s, t.t}));
+      if (c.negated)
+        EXPECT_EQ((std::vector<double>{-f.nx, -f.ny, -f.nz}),
+                  (std::vector<double>{t.nx, t.ny, t.nz}));
     }
   }
 }

@@ -62,7 +62,10 @@ void append(GlCall& call, const T* values, std::size_t count) {
 // Values behind a glLight*v pointer.
 std::size_t light_count(GLenum pname) {
   switch (pname) {
-    case GL_AMBIENT: case GL_DIFFUSE: case GL_SPECULAR: case GL_POSITION: return 4;
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION: return 4;
     case GL_SPOT_DIRECTION: return 3;
     default: return 1;
   }
@@ -78,12 +81,16 @@ std::size_t material_count(GLenum pname) {
 
 std::size_t query_count(GLenum pname) {
   switch (pname) {
-    case GL_VIEWPORT: case GL_CURRENT_COLOR: case GL_COLOR_CLEAR_VALUE:
-    case GL_CURRENT_TEXTURE_COORDS: case GL_SCISSOR_BOX:
-      return 4;
+    case GL_VIEWPORT:
+    case GL_CURRENT_COLOR:
+    case GL_COLOR_CLEAR_VALUE:
+    case GL_CURRENT_TEXTURE_COORDS:
+    case GL_SCISSOR_BOX: return 4;
     case GL_CURRENT_NORMAL: return 3;
     case GL_DEPTH_RANGE: return 2;
-    case GL_MODELVIEW_MATRIX: case GL_PROJECTION_MATRIX: case GL_TEXTURE_MATRIX: return 16;
+    case GL_MODELVIEW_MATRIX:
+    case GL_PROJECTION_MATRIX:
+    case GL_TEXTURE_MATRIX: return 16;
     default: return 1;
   }
 }
@@ -92,7 +99,8 @@ template <class T>
 void answer_query(GLenum pname, T* out) {
   const auto found = state().queries.find(pname);
   if (found != state().queries.end()) {
-    for (std::size_t i = 0; i < found->second.size(); ++i) out[i] = static_cast<T>(found->second[i]);
+    for (std::size_t i = 0; i < found->second.size(); ++i)
+      out[i] = static_cast<T>(found->second[i]);
     return;
   }
   for (std::size_t i = 0; i < query_count(pname); ++i) out[i] = T{};
@@ -100,8 +108,10 @@ void answer_query(GLenum pname, T* out) {
 
 std::size_t components(GLenum format) {
   switch (format) {
-    case GL_RGBA: case 0x80E1 /* GL_BGRA */: return 4;
-    case GL_RGB: case 0x80E0 /* GL_BGR */: return 3;
+    case GL_RGBA:
+    case 0x80E1 /* GL_BGRA */: return 4;
+    case GL_RGB:
+    case 0x80E0 /* GL_BGR */: return 3;
     case GL_LUMINANCE_ALPHA: return 2;
     default: return 1;
   }
@@ -219,8 +229,7 @@ std::vector<std::vector<GlVertex>> gl_faces(const GlPrimitive& primitive) {
     case GL_POLYGON:
       if (v.size() >= 3) faces.push_back(v);
       break;
-    default:
-      break;
+    default: break;
   }
   return faces;
 }
@@ -248,9 +257,9 @@ void gl_answer_select(int hits, std::vector<uint32_t> records) {
 
 }  // namespace testsupport
 
-using testsupport::GlCall;
 using testsupport::append;
 using testsupport::append_lists;
+using testsupport::GlCall;
 using testsupport::rec;
 using testsupport::rec_back;
 using testsupport::state;
@@ -280,7 +289,9 @@ void glColor3f(GLfloat r, GLfloat g, GLfloat b) { rec("glColor3f", {r, g, b}); }
 void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { rec("glColor4f", {r, g, b, a}); }
 void glColor3d(GLdouble r, GLdouble g, GLdouble b) { rec("glColor3d", {r, g, b}); }
 void glColor4d(GLdouble r, GLdouble g, GLdouble b, GLdouble a) { rec("glColor4d", {r, g, b, a}); }
-void glColor3ub(GLubyte r, GLubyte g, GLubyte b) { rec("glColor3ub", {double(r), double(g), double(b)}); }
+void glColor3ub(GLubyte r, GLubyte g, GLubyte b) {
+  rec("glColor3ub", {double(r), double(g), double(b)});
+}
 void glColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
   rec("glColor4ub", {double(r), double(g), double(b), double(a)});
 }
@@ -349,7 +360,9 @@ void glHint(GLenum target, GLenum mode) { rec("glHint", {double(target), double(
 void glLineWidth(GLfloat w) { rec("glLineWidth", {w}); }
 void glPointSize(GLfloat s) { rec("glPointSize", {s}); }
 void glClear(GLbitfield mask) { rec("glClear", {double(mask)}); }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { rec("glClearColor", {r, g, b, a}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+  rec("glClearColor", {r, g, b, a});
+}
 void glClearDepth(GLclampd d) { rec("glClearDepth", {d}); }
 void glPushAttrib(GLbitfield mask) { rec("glPushAttrib", {double(mask)}); }
 void glPopAttrib(void) { rec("glPopAttrib", {}); }
@@ -381,7 +394,9 @@ void glGetBooleanv(GLenum pname, GLboolean* out) {
 }
 
 // Lights and materials.
-void glLightf(GLenum light, GLenum pname, GLfloat v) { rec("glLightf", {double(light), double(pname), v}); }
+void glLightf(GLenum light, GLenum pname, GLfloat v) {
+  rec("glLightf", {double(light), double(pname), v});
+}
 void glLighti(GLenum light, GLenum pname, GLint v) {
   rec("glLighti", {double(light), double(pname), double(v)});
 }
@@ -406,7 +421,9 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* v) {
   append(rec_back("glMaterialfv", {double(face), double(pname)}), v,
          testsupport::material_count(pname));
 }
-void glColorMaterial(GLenum face, GLenum mode) { rec("glColorMaterial", {double(face), double(mode)}); }
+void glColorMaterial(GLenum face, GLenum mode) {
+  rec("glColorMaterial", {double(face), double(mode)});
+}
 
 // Display lists.
 GLuint glGenLists(GLsizei range) {
@@ -431,7 +448,9 @@ void glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
     default: break;
   }
 }
-void glDeleteLists(GLuint list, GLsizei range) { rec("glDeleteLists", {double(list), double(range)}); }
+void glDeleteLists(GLuint list, GLsizei range) {
+  rec("glDeleteLists", {double(list), double(range)});
+}
 void glListBase(GLuint base) { rec("glListBase", {double(base)}); }
 GLboolean glIsList(GLuint list) {
   rec("glIsList", {double(list)});
@@ -444,17 +463,21 @@ void glGenTextures(GLsizei n, GLuint* names) {
   for (GLsizei i = 0; i < n; ++i) names[i] = state().next_texture++;
 }
 void glDeleteTextures(GLsizei n, const GLuint* names) {
-  append(rec_back("glDeleteTextures", {double(n)}), names, static_cast<std::size_t>(std::max(n, 0)));
+  append(rec_back("glDeleteTextures", {double(n)}), names,
+         static_cast<std::size_t>(std::max(n, 0)));
 }
 GLboolean glIsTexture(GLuint name) {
   rec("glIsTexture", {double(name)});
   return name != 0 && name < state().next_texture ? GL_TRUE : GL_FALSE;
 }
-void glBindTexture(GLenum target, GLuint name) { rec("glBindTexture", {double(target), double(name)}); }
+void glBindTexture(GLenum target, GLuint name) {
+  rec("glBindTexture", {double(target), double(name)});
+}
 void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
                   GLenum format, GLenum type, const GLvoid* pixels) {
-  GlCall& call = rec_back("glTexImage2D", {double(target), double(level), double(internal), double(w),
-                                           double(h), double(border), double(format), double(type)});
+  GlCall& call =
+      rec_back("glTexImage2D", {double(target), double(level), double(internal), double(w),
+                                double(h), double(border), double(format), double(type)});
   call.data = testsupport::pixel_bytes(w, h, format, type, pixels);
 }
 void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
@@ -474,9 +497,15 @@ void glTexParameteri(GLenum target, GLenum pname, GLint v) {
 void glTexParameterf(GLenum target, GLenum pname, GLfloat v) {
   rec("glTexParameterf", {double(target), double(pname), v});
 }
-void glTexEnvi(GLenum target, GLenum pname, GLint v) { rec("glTexEnvi", {double(target), double(pname), double(v)}); }
-void glTexEnvf(GLenum target, GLenum pname, GLfloat v) { rec("glTexEnvf", {double(target), double(pname), v}); }
-void glTexGeni(GLenum coord, GLenum pname, GLint v) { rec("glTexGeni", {double(coord), double(pname), double(v)}); }
+void glTexEnvi(GLenum target, GLenum pname, GLint v) {
+  rec("glTexEnvi", {double(target), double(pname), double(v)});
+}
+void glTexEnvf(GLenum target, GLenum pname, GLfloat v) {
+  rec("glTexEnvf", {double(target), double(pname), v});
+}
+void glTexGeni(GLenum coord, GLenum pname, GLint v) {
+  rec("glTexGeni", {double(coord), double(pname), double(v)});
+}
 void glPixelStorei(GLenum pname, GLint v) {
   if (pname == GL_UNPACK_ALIGNMENT) state().unpack_alignment = v;
   rec("glPixelStorei", {double(pname), double(v)});
@@ -530,8 +559,8 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 }
 GLint gluBuild2DMipmaps(GLenum target, GLint internal, GLsizei w, GLsizei h, GLenum format,
                         GLenum type, const void* data) {
-  GlCall& call = rec_back("gluBuild2DMipmaps", {double(target), double(internal), double(w), double(h),
-                                                double(format), double(type)});
+  GlCall& call = rec_back("gluBuild2DMipmaps", {double(target), double(internal), double(w),
+                                                double(h), double(format), double(type)});
   call.data = testsupport::pixel_bytes(w, h, format, type, data);
   return 0;
 }
@@ -545,9 +574,15 @@ GLUtesselator* gluNewTess(void) {
   return &tess;
 }
 void gluDeleteTess(GLUtesselator*) { rec("gluDeleteTess", {}); }
-void gluTessCallback(GLUtesselator*, GLenum which, _GLUfuncptr) { rec("gluTessCallback", {double(which)}); }
-void gluTessProperty(GLUtesselator*, GLenum which, GLdouble v) { rec("gluTessProperty", {double(which), v}); }
-void gluTessNormal(GLUtesselator*, GLdouble x, GLdouble y, GLdouble z) { rec("gluTessNormal", {x, y, z}); }
+void gluTessCallback(GLUtesselator*, GLenum which, _GLUfuncptr) {
+  rec("gluTessCallback", {double(which)});
+}
+void gluTessProperty(GLUtesselator*, GLenum which, GLdouble v) {
+  rec("gluTessProperty", {double(which), v});
+}
+void gluTessNormal(GLUtesselator*, GLdouble x, GLdouble y, GLdouble z) {
+  rec("gluTessNormal", {x, y, z});
+}
 void gluTessBeginPolygon(GLUtesselator*, GLvoid*) { rec("gluTessBeginPolygon", {}); }
 void gluTessBeginContour(GLUtesselator*) { rec("gluTessBeginContour", {}); }
 void gluTessVertex(GLUtesselator*, GLdouble* location, GLvoid*) {
@@ -564,7 +599,8 @@ void gluDeleteQuadric(GLUquadric*) { rec("gluDeleteQuadric", {}); }
 void gluSphere(GLUquadric*, GLdouble radius, GLint slices, GLint stacks) {
   rec("gluSphere", {radius, double(slices), double(stacks)});
 }
-void gluCylinder(GLUquadric*, GLdouble base, GLdouble top, GLdouble height, GLint slices, GLint stacks) {
+void gluCylinder(GLUquadric*, GLdouble base, GLdouble top, GLdouble height, GLint slices,
+                 GLint stacks) {
   rec("gluCylinder", {base, top, height, double(slices), double(stacks)});
 }
 void gluDisk(GLUquadric*, GLdouble inner, GLdouble outer, GLint slices, GLint loops) {
