@@ -9,3 +9,5 @@
 #include "view.h"
 #include "valuefile.h"
 #include "window_globals.h"
+#include "normals.h"
+#include "solids.h"
