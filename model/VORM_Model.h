@@ -3,5 +3,9 @@
 #pragma once
 
 #include "Palvento.h"
-#include "modeltable.h"
+#include "builder.h"
+#include "draw.h"
+#include "faces.h"
 #include "loader.h"
+#include "modeltable.h"
+#include "tubes.h"
