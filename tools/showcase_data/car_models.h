@@ -89,6 +89,16 @@ inline void body_side(Model& m, double zs) {
                  pl.p({HINGE_X, SHOULDER, CORNER_Z}), EDGE_R, out, up, 6, paint);
   add_edge_round(m, side + " shoulder, rear wing", pl.p({DOOR_END, SHOULDER, CORNER_Z}),
                  pl.p({CORNER_XR, SHOULDER, CORNER_Z}), EDGE_R, out, up, 6, paint);
+  // Where the door opening cuts the shoulder, its ends are closed (seen when a door is off).
+  for (double x : {HINGE_X, DOOR_END}) {
+    V3 face{x == HINGE_X ? 1.0 : -1.0, 0, 0};
+    std::vector<V3> rim;
+    for (int i = 0; i <= 3; ++i)
+      rim.push_back(pl.p({x, SHOULDER + EDGE_R * std::sin(rad(30.0 * i)), CORNER_Z + EDGE_R * std::cos(rad(30.0 * i))}));
+    for (size_t i = 0; i + 1 < rim.size(); ++i)
+      add_triangle(m, side + " shoulder end at the door opening " + std::to_string(i + 1), pl.p({x, SHOULDER, CORNER_Z}),
+                   rim[i], rim[i + 1], face, paint);
+  }
   add_quad(m, side + " belt beside the rear glass",
            {pl.p({DOOR_END, BELT, SIDE - EDGE_R}), pl.p({BACKLIGHT_BASE_X, BELT, SIDE - EDGE_R}),
             pl.p({BACKLIGHT_BASE_X, BELT, GLASS_LOW_Z}), pl.p({DOOR_END, BELT, GLASS_LOW_Z})},
@@ -115,8 +125,8 @@ inline void body_side(Model& m, double zs) {
   add_pipe(m, side + " rear pillar", pl.p({BACKLIGHT_BASE_X, BELT, GLASS_LOW_Z + 0.05}),
            pl.p({BACKLIGHT_TOP_X, GLASS_TOP, GLASS_TOP_Z}), 0.5, 8, roof);
   // Lamps.
-  add_sphere(m, side + " headlamp", pl.p({FRONT - 0.1, 3.3, 5.7}), 1.15, 16, flat(body::LAMP));
-  add_torus(m, side + " headlamp rim", pl.p({FRONT - 0.3, 3.3, 5.7}), 0.22, 1.2, 8, 20, flat(body::CHROME),
+  add_sphere(m, side + " headlamp", pl.p({FRONT - 0.1, 3.3, 5.7}), 1.15, 14, flat(body::LAMP));
+  add_torus(m, side + " headlamp rim", pl.p({FRONT - 0.3, 3.3, 5.7}), 0.22, 1.2, 6, 16, flat(body::CHROME),
             {1, 1, 1}, frame_along(pl.d({-1, 0, 0})));
   add_cap(m, side + " indicator", pl.p({FRONT, 1.0, 6.6}), {0.45, 12, 1, 4, 0, 0}, flat(body::AMBER), {1, 1, 1},
           frame_pole(pl.d({-1, 0, 0})));
@@ -202,7 +212,7 @@ inline Model body_model() {
   add_box(m, "rear seat cushion", {8.6, 0.3, 0}, {1.8, 0.6, 7.8}, flat(body::INTERIOR));
   add_box(m, "rear seat back", {10.9, 3.2, 0}, {0.45, 2.6, 7.8}, flat(body::INTERIOR), rot_z(-10));
   V3 wheel_at{-5.6, 5.5, -4.3}, column_dir = unit({1, 0.55, 0});
-  add_torus(m, "steering wheel", wheel_at, 0.16, 1.25, 6, 16, black, {1, 1, 1}, frame_along(column_dir));
+  add_torus(m, "steering wheel", wheel_at, 0.16, 1.25, 5, 14, black, {1, 1, 1}, frame_along(column_dir));
   add_pipe(m, "steering column", wheel_at - 2.0 * column_dir, wheel_at, 0.13, 6, black);
   add_morph(m, "steering wheel boss", wheel_at, frame_along(column_dir), true, {12, 0, 0, 0, 0, 0.45, 0.45, 0.1},
             flat(body::CHROME));
@@ -227,8 +237,8 @@ inline Model bumper_model(const std::string& file, const std::string& piece, dou
   add_pipe(m, "blade, right end", path[0], path[1], r, 12, chrome, {0, 0, 0}, mitre(1));
   add_pipe(m, "blade", path[1], path[2], r, 12, chrome, mitre(1), mitre(2));
   add_pipe(m, "blade, left end", path[2], path[3], r, 12, chrome, mitre(2), {0, 0, 0});
-  add_sphere(m, "blade end, right", path[0], r, 12, chrome);
-  add_sphere(m, "blade end, left", path[3], r, 12, chrome);
+  add_sphere(m, "blade end, right", path[0], r, 10, chrome);
+  add_sphere(m, "blade end, left", path[3], r, 10, chrome);
   for (double zs : {1.0, -1.0}) {
     std::string side = zs > 0 ? "left" : "right";
     V3 foot = pl.p({-0.15, -0.6, zs * 3.4}), head = pl.p({-0.15, 1.6, zs * 3.4});
@@ -294,7 +304,7 @@ inline Model door_model(const std::string& file, const std::string& piece, doubl
   auto g = [&](double x, double y) { return pl.p({x, y, glass_z(y)}); };
   add_triangle(m, "vent light (glass)", g(SCREEN_BASE_X, BELT), g(VENT_X, BELT), g(VENT_X, GLASS_TOP), out,
                region(GLASS.u0, GLASS.v0, GLASS.u0 + 0.3 * (GLASS.u1 - GLASS.u0), GLASS.v1), 1, SEE_THROUGH);
-  add_quad(m, "drop glass", {g(VENT_X, BELT), g(x1, BELT), g(x1, GLASS_TOP), g(VENT_X, GLASS_TOP)}, out,
+  add_quad(m, "drop window (glass)", {g(VENT_X, BELT), g(x1, BELT), g(x1, GLASS_TOP), g(VENT_X, GLASS_TOP)}, out,
            region(GLASS.u0 + 0.3 * (GLASS.u1 - GLASS.u0), GLASS.v0, GLASS.u1, GLASS.v1), SEE_THROUGH);
   add_pipe(m, "vent light divider", g(VENT_X, BELT), g(VENT_X, GLASS_TOP), 0.12, 6, flat(door::CHROME));
   // Handle and wing mirror.
@@ -344,16 +354,16 @@ inline Model wheel_model() {
   // The image is the wheel seen face on: a texture point (s, t) in wheel units maps to
   // 0.5 + (s, t) / (2 W).
   const double face = 1.0 / (2 * WHEEL_W);
-  add_torus(m, "tyre", {0, 0, TYRE_Z}, TYRE_TUBE, TYRE_RING, 12, 28, {0.5, 0.5, face, face, 0},
+  add_torus(m, "tyre", {0, 0, TYRE_Z}, TYRE_TUBE, TYRE_RING, 10, 24, {0.5, 0.5, face, face, 0},
             {1, 1, TYRE_WIDTH_SCALE});
   // The disc's texture runs on circles of radius 1 (centre) to 9 (rim): scale 9 down to the rim.
   const double disc = HUB_R / 9 * face;
   add_morph(m, "wheel disc", {0, 0, 0.25}, IDENTITY, true, {24, 0, 0, 0, 0, HUB_R, HUB_R, 0.25},
             {0.5, 0.5, disc, disc, 0});
-  add_cap(m, "hub cap", {0, 0, 0.45}, {0.85, 16, 1, 4, 0, 0}, flat(wheel::CHROME), {1, 0.5, 1}, frame_pole({0, 0, 1}));
+  add_cap(m, "hub cap", {0, 0, 0.45}, {0.85, 12, 1, 4, 0, 0}, flat(wheel::CHROME), {1, 0.5, 1}, frame_pole({0, 0, 1}));
   for (int i = 0; i < 4; ++i) {
     double a = rad(45 + 90 * i);
-    add_sphere(m, "wheel nut " + std::to_string(i + 1), {1.2 * std::cos(a), 1.2 * std::sin(a), 0.36}, 0.17, 8,
+    add_sphere(m, "wheel nut " + std::to_string(i + 1), {1.2 * std::cos(a), 1.2 * std::sin(a), 0.36}, 0.17, 6,
                flat(wheel::NUT));
   }
   return m;
