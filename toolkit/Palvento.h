@@ -7,3 +7,6 @@
 #include "runtime/fatal.h"
 #include "tgatexture.h"
 #include "window_globals.h"
+#include "tga.h"
+#include "tgaslots.h"
+#include "pcx.h"
