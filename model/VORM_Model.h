@@ -3,3 +3,5 @@
 #pragma once
 
 #include "Palvento.h"
+#include "modeltable.h"
+#include "loader.h"

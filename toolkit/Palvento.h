@@ -11,3 +11,4 @@
 #include "tga.h"
 #include "tgaslots.h"
 #include "pcx.h"
+#include "valuefile.h"
