@@ -5,3 +5,4 @@
 #include "Palvento.h"
 #include "modeltable.h"
 #include "loader.h"
+#include "textures.h"

@@ -1,20 +1,17 @@
 // LOADPCX in a real context: which sizes make a texture, the uploaded texels and parameters.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Palvento.h"
 #include "support/gl/gl_window.h"
+#include "support/temp_files.h"
 
 using namespace Palvento;
 using Bytes = std::vector<uint8_t>;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,15 +28,10 @@ Bytes pcx(int width, int height, const Bytes& data) {
   return b;
 }
 
-struct Fixtures {
-  fs::path dir = fs::temp_directory_path() / ("pcxtexture_" + std::to_string(::getpid()));
-  Fixtures() { fs::create_directories(dir); }
-  ~Fixtures() { fs::remove_all(dir); }
-  std::string write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return (dir / name).string();
-  }
-};
+// Writes the bytes as the named file of the folder; its full name.
+std::string write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {
+  return dir.write(name, std::string(bytes.begin(), bytes.end()));
+}
 
 GLint level0(GLenum what) {
   GLint v = 0;
@@ -63,7 +55,7 @@ GLint parameter(GLenum what) {
 
 TEST(LOADPCX, MakesTexturesOnlyForPowerOfTwoSides) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
+  testsupport::TempDir dir;
   struct Case {
     int width, height;
     bool texture;
@@ -74,7 +66,7 @@ TEST(LOADPCX, MakesTexturesOnlyForPowerOfTwoSides) {
     GLuint probe;
     glGenTextures(1, &probe);  // the name a new texture would take
     glDeleteTextures(1, &probe);
-    LONGWORD name = LOADPCX(files.write("p.pcx", pcx(c.width, c.height, Bytes(64, 3))));
+    LONGWORD name = LOADPCX(write(dir, "p.pcx", pcx(c.width, c.height, Bytes(64, 3))));
     if (!c.texture) {
       EXPECT_EQ(name, 0u) << c.width << "x" << c.height;
       EXPECT_FALSE(glIsTexture(probe));
@@ -97,10 +89,10 @@ TEST(LOADPCX, MakesTexturesOnlyForPowerOfTwoSides) {
 
 TEST(LOADPCX, UploadsPaletteColoursTopRowFirstAndOpaque) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
+  testsupport::TempDir dir;
   // 4 x 2: a run of three of entry 5, entry 7, nothing from 0xC0, entry 0xC8 by a run of one,
   // then the data ends with three pixels unreached.
-  LONGWORD name = LOADPCX(files.write("t.pcx", pcx(4, 2, {0xC3, 0x05, 0x07, 0xC0, 0x05, 0xC1, 0xC8})));
+  LONGWORD name = LOADPCX(write(dir, "t.pcx", pcx(4, 2, {0xC3, 0x05, 0x07, 0xC0, 0x05, 0xC1, 0xC8})));
   ASSERT_NE(name, 0u);
   Bytes texels(4 * 2 * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -114,7 +106,7 @@ TEST(LOADPCX, UploadsPaletteColoursTopRowFirstAndOpaque) {
 
 TEST(LOADPCX, UnreadableFileStops) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
-  EXPECT_THROW(LOADPCX((files.dir / "missing.pcx").string()), InOutError);
-  EXPECT_THROW(LOADPCX(files.write("short.pcx", Bytes(896, 0))), RangeCheckError);
+  testsupport::TempDir dir;
+  EXPECT_THROW(LOADPCX(dir.path + "/missing.pcx"), InOutError);
+  EXPECT_THROW(LOADPCX(write(dir, "short.pcx", Bytes(896, 0))), RangeCheckError);
 }

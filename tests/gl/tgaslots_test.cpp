@@ -2,21 +2,18 @@
 // bounds, failed and missing loads, rows of any width.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Palvento.h"
 #include "support/gl/gl_window.h"
+#include "support/temp_files.h"
 #include "support/message_boxes.h"
 
 using namespace Palvento;
 using Bytes = std::vector<uint8_t>;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,16 +25,10 @@ Bytes tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bpp, const Byte
   return b;
 }
 
-// A folder of fixture files, removed at the end of the test.
-struct Fixtures {
-  fs::path dir = fs::temp_directory_path() / ("tgaslots_" + std::to_string(::getpid()));
-  Fixtures() { fs::create_directories(dir); }
-  ~Fixtures() { fs::remove_all(dir); }
-  std::string write(const std::string& name, const Bytes& bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return (dir / name).string();
-  }
-};
+// Writes the bytes as the named file of the folder; its full name.
+std::string write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {
+  return dir.write(name, std::string(bytes.begin(), bytes.end()));
+}
 
 GLint level0(GLenum what) {
   GLint v = 0;
@@ -71,9 +62,9 @@ Bytes texels(GLenum format, int components) {
 
 TEST(TEXTURELOADTGAID, TwentyFourBitGivesFreshThreeComponentTexture) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
+  testsupport::TempDir dir;
   TEXTURETGA2[0] = {};
-  TEXTURELOADTGAID(files.write("rgb.tga", tga(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), 0);
+  TEXTURELOADTGAID(write(dir, "rgb.tga", tga(2, 2, 2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})), 0);
   const TGATEXTURE& slot = TEXTURETGA2[0];
   ASSERT_NE(slot.TEXID, 0u);
   EXPECT_TRUE(glIsTexture(slot.TEXID));
@@ -94,7 +85,7 @@ TEST(TEXTURELOADTGAID, TwentyFourBitGivesFreshThreeComponentTexture) {
 
   // Loading the slot again makes a new name and keeps the earlier texture object.
   LONGWORD first = slot.TEXID;
-  TEXTURELOADTGAID(files.write("rgba.tga", tga(10, 2, 1, 32, {0x81, 10, 20, 30, 40})), 0);
+  TEXTURELOADTGAID(write(dir, "rgba.tga", tga(10, 2, 1, 32, {0x81, 10, 20, 30, 40})), 0);
   EXPECT_NE(slot.TEXID, first);
   EXPECT_TRUE(glIsTexture(first));
   EXPECT_EQ(slot.TYP, LONGWORD{GL_RGBA});
@@ -104,13 +95,13 @@ TEST(TEXTURELOADTGAID, TwentyFourBitGivesFreshThreeComponentTexture) {
 
 TEST(TEXTURELOADTGAID, RowsOfAnyLengthUploadUnsheared) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
+  testsupport::TempDir dir;
   // 3 x 2 pixels of 24 bits: rows of 9 bytes.
   Bytes bgr;
   for (int i = 0; i < 18; ++i) bgr.push_back(uint8_t(i + 1));
   Bytes rgb;
   for (int p = 0; p < 6; ++p) rgb.insert(rgb.end(), {bgr[3 * p + 2], bgr[3 * p + 1], bgr[3 * p]});
-  std::string file = files.write("w3.tga", tga(2, 3, 2, 24, bgr));
+  std::string file = write(dir, "w3.tga", tga(2, 3, 2, 24, bgr));
   for (GLint alignment : {4, 2, 8, 1}) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     TEXTURELOADTGAID(file, 7);
@@ -121,9 +112,9 @@ TEST(TEXTURELOADTGAID, RowsOfAnyLengthUploadUnsheared) {
 
 TEST(TEXTURELOADTGAID, FailedOrMissingLoadKeepsTheSlot) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
+  testsupport::TempDir dir;
   TEXTURETGA2[3] = {};
-  TEXTURELOADTGAID(files.write("ok.tga", tga(2, 1, 1, 24, {1, 2, 3})), 3);
+  TEXTURELOADTGAID(write(dir, "ok.tga", tga(2, 1, 1, 24, {1, 2, 3})), 3);
   LONGWORD kept = TEXTURETGA2[3].TEXID;
   ASSERT_NE(kept, 0u);
   GLuint probe;
@@ -131,12 +122,12 @@ TEST(TEXTURELOADTGAID, FailedOrMissingLoadKeepsTheSlot) {
   glDeleteTextures(1, &probe);
 
   testsupport::MessageBoxRecorder boxes;
-  TEXTURELOADTGAID(files.write("bad.tga", tga(2, 1, 1, 16, {1, 2})), 3);
+  TEXTURELOADTGAID(write(dir, "bad.tga", tga(2, 1, 1, 16, {1, 2})), 3);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Invalid texture information");
-  TEXTURELOADTGAID((files.dir / "missing.tga").string(), 3);
-  TEXTURELOADTGAID(files.dir.string(), 3);  // a folder is no file
-  TEXTURELOADTGAID((files.dir / "missing.tga").string(), 201);  // no file: the number is not looked at
+  TEXTURELOADTGAID(dir.path + "/missing.tga", 3);
+  TEXTURELOADTGAID(dir.path, 3);  // a folder is no file
+  TEXTURELOADTGAID(dir.path + "/missing.tga", 201);  // no file: the number is not looked at
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(TEXTURETGA2[3].TEXID, kept);
   EXPECT_FALSE(glIsTexture(probe));
@@ -151,8 +142,8 @@ TEST(TEXTURELOADTGAID, FailedOrMissingLoadKeepsTheSlot) {
 
 TEST(TEXTURETGASELECTID, SlotsRunFrom0To200) {
   testsupport::GlWindow window(64, 64);
-  Fixtures files;
-  std::string file = files.write("one.tga", tga(2, 1, 1, 24, {1, 2, 3}));
+  testsupport::TempDir dir;
+  std::string file = write(dir, "one.tga", tga(2, 1, 1, 24, {1, 2, 3}));
   TEXTURELOADTGAID(file, 200);
   ASSERT_NE(TEXTURETGA2[200].TEXID, 0u);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -165,9 +156,9 @@ TEST(TEXTURETGASELECTID, SlotsRunFrom0To200) {
 
 TEST(TEXTURELOADTGAID, QuadShowsTextureWithLinearFilterAndRepeat) {
   testsupport::GlWindow window(80, 20);
-  Fixtures files;
+  testsupport::TempDir dir;
   // 2 x 1: red, then blue (stored B, G, R).
-  TEXTURELOADTGAID(files.write("rb.tga", tga(2, 2, 1, 24, {0, 0, 255, 255, 0, 0})), 5);
+  TEXTURELOADTGAID(write(dir, "rb.tga", tga(2, 2, 1, 24, {0, 0, 255, 255, 0, 0})), 5);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glBegin(GL_QUADS);  // the whole window, texture repeated twice across

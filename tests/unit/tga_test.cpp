@@ -2,16 +2,13 @@
 // message with its caption, one box per failed image.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Palvento.h"
 #include "support/message_boxes.h"
+#include "support/temp_files.h"
 
 using namespace Palvento;
 using Bytes = std::vector<uint8_t>;
@@ -182,26 +179,23 @@ TEST(LOADTGA, EveryTruncationFailsWithExactlyOneBox) {
 }
 
 TEST(LOADTGA, ReadsFilesByNameAndReportsMissingOnes) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("tga_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  testsupport::TempDir dir;
   Bytes file = tga(2, 2, 2, 24, BGR4);
-  std::ofstream(dir / "a.tga", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::string name = dir.write("a.tga", std::string(file.begin(), file.end()));
 
   TGATEXTURE t{};
   {
     testsupport::MessageBoxRecorder boxes;
-    ASSERT_TRUE(LOADTGA(t, (dir / "a.tga").string()));
+    ASSERT_TRUE(LOADTGA(t, name));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(image_of(t), RGB4);
     free_image_data(t);
   }
-  for (fs::path missing : {dir / "none.tga", dir}) {
+  for (const std::string& missing : {dir.path + "/none.tga", dir.path}) {
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_FALSE(LOADTGA(t, missing.string()));
+    EXPECT_FALSE(LOADTGA(t, missing));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Could not open texture file");
     EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
   }
-  fs::remove_all(dir);
 }
