@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "pixelswap.h"
+
 namespace Palvento {
 
 namespace {
@@ -48,8 +50,7 @@ BOOLEAN POWER2(LONGINT N) {
 }
 
 void SWAPRGB(void* DATA, LONGINT SIZE) {
-  BYTE* p = static_cast<BYTE*>(DATA);
-  for (LONGINT i = 0; i < SIZE; ++i, p += 3) std::swap(p[0], p[2]);
+  if (SIZE > 0) swap_pixels_in_place(static_cast<BYTE*>(DATA), static_cast<size_t>(SIZE));
 }
 
 bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {

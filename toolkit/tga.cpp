@@ -12,6 +12,7 @@
 
 #include "platform/filebytes.h"
 #include "platform/messagebox.h"
+#include "pixelswap.h"
 
 namespace Palvento {
 
@@ -32,31 +33,6 @@ size_t read_tga(BYTE* dst, size_t n) {
 }
 
 void close_tga() { FTGA = {}; }
-
-// Pixels of B, G, R (A) become R, G, B (A); alpha stays in place.
-void copy_swapped24(const BYTE* src, BYTE* dst, size_t pixels) {
-  for (size_t i = 0; i < pixels; ++i, src += 3, dst += 3) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-  }
-}
-
-void copy_swapped32(const BYTE* src, BYTE* dst, size_t pixels) {
-  for (size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
-    uint32_t v;
-    std::memcpy(&v, src, 4);
-    v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-    std::memcpy(dst, &v, 4);
-  }
-}
-
-void copy_swapped(const BYTE* src, BYTE* dst, size_t pixels, unsigned bytes_per_pixel) {
-  if (bytes_per_pixel == 3)
-    copy_swapped24(src, dst, pixels);
-  else
-    copy_swapped32(src, dst, pixels);
-}
 
 // Stores `count` copies of one pixel already in R, G, B (A) order.
 void fill_pixels(BYTE* dst, size_t count, const BYTE* rgb, unsigned bytes_per_pixel) {
@@ -132,7 +108,7 @@ const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* col
       uint64_t n = header + 1;
       uint64_t whole = std::min<uint64_t>(n, static_cast<uint64_t>(end - p) / bpp);
       uint64_t k = std::min(whole, room);
-      if (Store) copy_swapped(p, out + current * bpp, k, bpp);
+      if (Store) copy_swapped_pixels(p, out + current * bpp, k, bpp);
       p += k * bpp;
       current += k;
       if (k < n) {
@@ -177,7 +153,7 @@ BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
   }
   BYTE* image = allocate_image();
   if (!image) return false;
-  copy_swapped(FTGA.DATA + FTGA.POS, image, TGA.IMAGESIZE / TGA.BYTESPERPIXEL, TGA.BYTESPERPIXEL);
+  copy_swapped_pixels(FTGA.DATA + FTGA.POS, image, TGA.IMAGESIZE / TGA.BYTESPERPIXEL, TGA.BYTESPERPIXEL);
   FTGA.POS += TGA.IMAGESIZE;
   hand_over(TEXTURE, image);
   close_tga();

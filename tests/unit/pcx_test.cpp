@@ -121,4 +121,13 @@ TEST(SWAPRGB, SwapsFirstAndThirdByteOfEachPixel) {
   EXPECT_EQ(b, (Bytes{3, 2, 1, 6, 5, 4, 7}));
   SWAPRGB(b.data(), 0);
   EXPECT_EQ(b, (Bytes{3, 2, 1, 6, 5, 4, 7}));
+  // Every count around the 4-pixel steps of the fast swap; the byte after the last pixel stays.
+  for (LONGINT size = 1; size <= 40; ++size) {
+    Bytes data, expected;
+    for (LONGINT i = 0; i < 3 * size + 1; ++i) data.push_back(uint8_t(5 * i + size));
+    expected = data;
+    for (LONGINT p = 0; p < size; ++p) std::swap(expected[3 * p], expected[3 * p + 2]);
+    SWAPRGB(data.data(), size);
+    EXPECT_EQ(data, expected) << size;
+  }
 }

@@ -98,6 +98,26 @@ TEST(LOADTGA, MixedPacketsAcrossRowsAndTrailingBytesUnread) {
   EXPECT_EQ(decode_ok(tga(10, 3, 2, 32, body), t), expected);
 }
 
+TEST(LOADTGA, EveryImageLengthSwapsEveryPixel) {
+  // Lengths around the 4-pixel steps of the fast copy, in both packet kinds and depths.
+  TGATEXTURE t{};
+  for (uint8_t bpp : {24, 32}) {
+    const size_t n = bpp / 8;
+    for (uint16_t width = 1; width <= 70; ++width) {
+      Bytes stored, expected;
+      for (size_t i = 0; i < width * n; ++i) stored.push_back(uint8_t(i * 37 + width));
+      for (size_t p = 0; p < width; ++p) {
+        expected.insert(expected.end(), {stored[n * p + 2], stored[n * p + 1], stored[n * p]});
+        if (n == 4) expected.push_back(stored[n * p + 3]);
+      }
+      EXPECT_EQ(decode_ok(tga(2, width, 1, bpp, stored), t), expected) << width;
+      Bytes raw = {uint8_t(width - 1)};
+      raw.insert(raw.end(), stored.begin(), stored.end());
+      EXPECT_EQ(decode_ok(tga(10, width, 1, bpp, raw), t), expected) << width;
+    }
+  }
+}
+
 struct FailureCase {
   const char* name;
   Bytes file;
