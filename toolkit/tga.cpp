@@ -22,13 +22,13 @@ void show_failure(const char* text, const char* caption = "ERROR") {
   platform::message_box(text, caption, platform::MB_OK);
 }
 
-size_t bytes_left() { return FTGA.SIZE - FTGA.POS; }
+size_t bytes_left() { return FTGA.size - FTGA.pos; }
 
 // Copies up to n bytes from the file; the count that arrived.
 size_t read_tga(BYTE* dst, size_t n) {
   size_t k = std::min(n, bytes_left());
-  if (k) std::memcpy(dst, FTGA.DATA + FTGA.POS, k);
-  FTGA.POS += k;
+  if (k) std::memcpy(dst, FTGA.data + FTGA.pos, k);
+  FTGA.pos += k;
   return k;
 }
 
@@ -93,8 +93,8 @@ void hand_over(TGATEXTURE& texture, BYTE* image) {
 // fault, found in the order the packets are read: header, pixel bytes, then the pixel count.
 template <bool Store>
 const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* colour) {
-  const BYTE* p = FTGA.DATA + FTGA.POS;
-  const BYTE* end = FTGA.DATA + FTGA.SIZE;
+  const BYTE* p = FTGA.data + FTGA.pos;
+  const BYTE* end = FTGA.data + FTGA.size;
   uint64_t current = 0;
   const char* fault = nullptr;
   while (current < pixel_count) {
@@ -138,7 +138,7 @@ const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* col
       }
     }
   }
-  FTGA.POS = static_cast<size_t>(p - FTGA.DATA);
+  FTGA.pos = static_cast<size_t>(p - FTGA.data);
   return fault;
 }
 
@@ -153,8 +153,8 @@ BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
   }
   BYTE* image = allocate_image();
   if (!image) return false;
-  copy_swapped_pixels(FTGA.DATA + FTGA.POS, image, TGA.IMAGESIZE / TGA.BYTESPERPIXEL, TGA.BYTESPERPIXEL);
-  FTGA.POS += TGA.IMAGESIZE;
+  copy_swapped_pixels(FTGA.data + FTGA.pos, image, TGA.IMAGESIZE / TGA.BYTESPERPIXEL, TGA.BYTESPERPIXEL);
+  FTGA.pos += TGA.IMAGESIZE;
   hand_over(TEXTURE, image);
   close_tga();
   return true;

@@ -26,12 +26,12 @@ struct TTGA {
   LONGWORD BPP;
 };
 
-// The open image file: its bytes and the read position. Empty (DATA null) while no image is
+// The open image file: its bytes and the read position. Empty (data null) while no image is
 // being read.
 struct tga_file {
-  const BYTE* DATA;
-  size_t SIZE;
-  size_t POS;
+  const BYTE* data;
+  size_t size;
+  size_t pos;
 };
 
 // Reader state; one decode at a time.

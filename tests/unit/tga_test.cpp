@@ -55,7 +55,7 @@ TEST(LOADTGA, Type2TwentyFourBitBecomesRgbInFileRowOrder) {
   EXPECT_EQ(t.TEXID, 9u);  // the texture name is the uploader's, never the reader's
   EXPECT_EQ(TGA.BYTESPERPIXEL, 3u);
   EXPECT_EQ(TGA.IMAGESIZE, 12u);
-  EXPECT_EQ(FTGA.DATA, nullptr);  // closed after success
+  EXPECT_EQ(FTGA.data, nullptr);  // closed after success
 }
 
 TEST(LOADTGA, Type2ThirtyTwoBitKeepsAlpha) {
@@ -177,7 +177,7 @@ TEST(LOADTGA, EachFailureShowsOneBoxAndLeavesTheRecord) {
     EXPECT_EQ(t.IMAGEDATA, &sentinel) << c.name;
     EXPECT_EQ(t.TEXID, 5u) << c.name;
     EXPECT_EQ(t.WIDTH, 7u) << c.name;
-    EXPECT_EQ(FTGA.DATA, nullptr) << c.name;
+    EXPECT_EQ(FTGA.data, nullptr) << c.name;
   }
 }
 
