@@ -181,7 +181,7 @@ struct TGLPRIMITIVEMODEL {
 // Trivial records: the table below is zero-filled storage with no start-up work.
 static_assert(std::is_trivially_default_constructible_v<TGLPRIMITIVEMODEL>);
 
-// Per slot; the model table is about 17 MB, so only ever a global.
+// Per slot; the model table is about 12 MB, so only ever a global.
 template <class T>
 using per_slot = CheckedArray<T, 0, MAXNUMMDL>;
 
