@@ -9,3 +9,4 @@
 #include "loader.h"
 #include "modeltable.h"
 #include "tubes.h"
+#include "textures.h"

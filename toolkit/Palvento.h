@@ -11,3 +11,6 @@
 #include "window_globals.h"
 #include "normals.h"
 #include "solids.h"
+#include "tga.h"
+#include "tgaslots.h"
+#include "pcx.h"
