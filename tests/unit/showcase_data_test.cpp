@@ -15,7 +15,9 @@
 #include <string>
 
 #include "VORM_Model.h"
+#include "platform/bmp.h"
 #include "platform/regional.h"
+#include "support/message_boxes.h"
 #include "support/temp_files.h"
 #include "tools/showcase_data/showcase_data.h"
 
@@ -174,52 +176,102 @@ TEST_F(ShowcaseData, GlassIsBlendedCutOutAndTwoSided) {
   EXPECT_EQ(glass, 2 * 2 + 4);  // vent and drop glass of both doors, windscreen, back and two sides
 }
 
-TEST_F(ShowcaseData, ImagesAreTheKindsTheReadersTake) {
-  auto u16 = [](const std::string& b, size_t at) { return (unsigned char)b[at] | (unsigned char)b[at + 1] << 8; };
+// A decoded TGA image of the committed data, through the toolkit's reader.
+struct Decoded {
+  Palvento::TGATEXTURE t{};
+  Decoded(const fs::path& file) {
+    testsupport::MessageBoxRecorder boxes;
+    ok = Palvento::LOADTGA(t, file.string());
+    EXPECT_TRUE(boxes.boxes.empty()) << file << ": " << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+  }
+  ~Decoded() {
+    if (ok) Palvento::free_image_data(t);
+  }
+  // Channel c of pixel (x, y), row 0 at the bottom.
+  int at(unsigned x, unsigned y, int c) const { return t.IMAGEDATA[(y * t.WIDTH + x) * (t.BPP / 8) + c]; }
+  bool ok = false;
+};
+
+TEST_F(ShowcaseData, ImagesDecodeWithTheReaders) {
   auto power_of_two = [](unsigned v) { return v && !(v & (v - 1)); };
   int run_length = 0;
-  for (const auto& [name, bytes] : sd::all_files()) {
-    SCOPED_TRACE(name);
-    if (name.ends_with(".bmp")) {
-      ASSERT_GE(bytes.size(), 54u);
-      EXPECT_EQ(bytes.substr(0, 2), "BM");
-      EXPECT_EQ(u16(bytes, 28), 24u);  // bits per pixel
-      unsigned w = u16(bytes, 18), h = u16(bytes, 22);
-      EXPECT_TRUE(power_of_two(w) && power_of_two(h) && w % 4 == 0);
-      EXPECT_EQ(bytes.size(), 54u + 3u * w * h);
-    } else if (name.ends_with(".tga")) {
-      ASSERT_GE(bytes.size(), 18u);
-      // No identification field, no colour map, type 2 or 10, zero map spec and origin.
-      std::string head = bytes.substr(0, 12);
-      EXPECT_TRUE(head == std::string("\0\0\2\0\0\0\0\0\0\0\0\0", 12) || head == std::string("\0\0\12\0\0\0\0\0\0\0\0\0", 12));
-      run_length += bytes[2] == 10;
-      unsigned w = u16(bytes, 12), h = u16(bytes, 14), bits = (unsigned char)bytes[16];
-      EXPECT_TRUE(power_of_two(w) && power_of_two(h) && w % 4 == 0);
-      EXPECT_TRUE(bits == 24 || bits == 32);
-      // Glass and arrow edges need alpha.
-      if (name.find("_2.tga") != std::string::npos || name.find("Arrow") != std::string::npos) {
-        EXPECT_EQ(bits, 32u);
-      }
-      if (bytes[2] == 2) {
-        EXPECT_EQ(bytes.size(), 18u + w * h * bits / 8);
-      }
+  for (const auto& entry : fs::directory_iterator(root / "immagini")) {
+    const fs::path& file = entry.path();
+    SCOPED_TRACE(file.filename().string());
+    if (file.extension() == ".bmp") {
+      Palvento::platform::bitmap_rows bmp;
+      ASSERT_TRUE(Palvento::platform::load_bmp_file(file.string(), bmp));
+      EXPECT_TRUE(power_of_two(bmp.width) && power_of_two(bmp.height) && bmp.width % 4 == 0);
+    } else if (file.extension() == ".tga") {
+      run_length += file_bytes(file)[2] == 10;
+      Decoded img(file);
+      ASSERT_TRUE(img.ok);
+      EXPECT_TRUE(power_of_two(img.t.WIDTH) && power_of_two(img.t.HEIGHT) && img.t.WIDTH % 4 == 0);
+      // Glass and arrow edges need alpha; the wheels do not.
+      bool alpha = file.filename().string().ends_with("_2.tga") || file.filename().string().starts_with("Arrow");
+      EXPECT_EQ(img.t.BPP, alpha ? 32u : 24u);
     }
   }
-  EXPECT_GE(run_length, 1);
+  EXPECT_GE(run_length, 1) << "at least one image is run-length encoded";
 }
 
-TEST_F(ShowcaseData, HoverArrowDiffersFromRestAndEdgesFadeOut) {
-  sd::Canvas hover = sd::arrow_image(true), rest = sd::arrow_image(false);
-  // Corners are clear, the shaft's middle is opaque, and the two images differ in colour there.
-  for (const sd::Canvas* c : {&hover, &rest}) {
-    EXPECT_EQ(c->at(0, 0).a, 0);
-    EXPECT_EQ(c->at(127, 127).a, 0);
-    EXPECT_EQ(c->at(90, 64).a, 1);
+TEST_F(ShowcaseData, GlassPassesTheCutOutAndWornGlassHasAHole) {
+  // Glass region of the door-and-window image; the cut-out keeps alpha above 0.4.
+  const unsigned x0 = 0, x1 = 128, y0 = 64, y1 = 128;
+  for (const char* name : {"mini00_2.tga", "mini00C_2.tga", "mini00A_2.tga", "mini00B_2.tga"}) {
+    SCOPED_TRACE(name);
+    Decoded img(root / "immagini" / name);
+    ASSERT_TRUE(img.ok);
+    int clear = 0, see_through = 0, opaque_elsewhere = 0;
+    for (unsigned y = 0; y < 256; ++y)
+      for (unsigned x = 0; x < 256; ++x) {
+        int a = img.at(x, y, 3);
+        if (x >= x0 && x < x1 && y >= y0 && y < y1) {
+          clear += a == 0;
+          see_through += a > 0.4 * 255 && a < 255;
+        } else {
+          opaque_elsewhere += a == 255;
+        }
+      }
+    EXPECT_EQ(opaque_elsewhere, 256 * 256 - 128 * 64) << "paint and trim are opaque";
+    EXPECT_GT(see_through, 128 * 64 * 3 / 4);
+    if (std::string(name) == "mini00B_2.tga") EXPECT_GT(clear, 20) << "the worn car's glass is holed";
+    else EXPECT_EQ(clear, 0);
   }
-  const sd::RGBA h = hover.at(90, 64), r = rest.at(90, 64);
-  EXPECT_GT(std::fabs(h.r - r.r) + std::fabs(h.g - r.g) + std::fabs(h.b - r.b), 0.5);
-  // Partly covered pixels on the outline: some alpha strictly between 0 and 1.
-  int soft = 0;
-  for (const sd::RGBA& p : rest.px) soft += p.a > 0 && p.a < 1;
-  EXPECT_GT(soft, 50);
+}
+
+TEST_F(ShowcaseData, ArrowsFadeAtTheEdgeAndHoverLooksDifferent) {
+  Decoded hover(root / "immagini" / "Arrow00.tga"), rest(root / "immagini" / "Arrow00_2.tga");
+  ASSERT_TRUE(hover.ok && rest.ok);
+  for (const Decoded* img : {&hover, &rest}) {
+    EXPECT_EQ(img->at(0, 0, 3), 0);
+    EXPECT_EQ(img->at(127, 127, 3), 0);
+    EXPECT_EQ(img->at(90, 64, 3), 255);
+    // The clear ground is black, like the window behind the unblended squares.
+    EXPECT_EQ(img->at(0, 0, 0) + img->at(0, 0, 1) + img->at(0, 0, 2), 0);
+    int soft = 0;
+    for (unsigned y = 0; y < 128; ++y)
+      for (unsigned x = 0; x < 128; ++x) soft += img->at(x, y, 3) > 0 && img->at(x, y, 3) < 255;
+    EXPECT_GT(soft, 50) << "partly covered edge pixels";
+  }
+  int diff = 0;
+  for (int c = 0; c < 3; ++c) diff += std::abs(hover.at(90, 64, c) - rest.at(90, 64, c));
+  EXPECT_GT(diff, 150);
+}
+
+TEST_F(ShowcaseData, FourLiveriesDifferClearly) {
+  // The paint swatch of each body image (the cell at u 0..0.25, v 0.25..0.5).
+  std::vector<std::array<int, 3>> paint;
+  for (const char* name : {"mini00.bmp", "mini00C.bmp", "mini00A.bmp", "mini00B.bmp"}) {
+    Palvento::platform::bitmap_rows bmp;
+    ASSERT_TRUE(Palvento::platform::load_bmp_file((root / "immagini" / name).string(), bmp));
+    const uint8_t* p = &bmp.bits[96 * Palvento::platform::bmp_row_bytes(bmp.width) + 32 * 3];  // B, G, R
+    paint.push_back({p[2], p[1], p[0]});
+  }
+  for (size_t i = 0; i < paint.size(); ++i)
+    for (size_t j = i + 1; j < paint.size(); ++j) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(paint[i][c] - paint[j][c]);
+      EXPECT_GT(d, 120) << "liveries " << i << " and " << j;
+    }
 }
