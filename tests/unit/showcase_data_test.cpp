@@ -1,6 +1,8 @@
 // The showcase's data files: the committed files are exactly what the generator writes, every
 // model loads with LOADMODELVORM and holds the values the generator meant, field by field,
 // and the images are the kinds the readers take.
+#include "tools/showcase_data/showcase_data.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,7 +21,6 @@
 #include "platform/regional.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
-#include "tools/showcase_data/showcase_data.h"
 
 namespace fs = std::filesystem;
 using namespace VORM_Model;
@@ -42,38 +43,49 @@ std::string file_bytes(const fs::path& p) {
 // A field of one element of a loaded table, by the name the model file gives it.
 template <class T>
 using Fields = std::map<std::string, std::function<double(const T&, int)>>;
-#define FIELD(T, NAME) {#NAME, [](const T& t, int i) { return static_cast<double>(t.NAME[i]); }}
-#define COMMON(T)                                                                           \
-  FIELD(T, SETBLEND), FIELD(T, SETSPRITE), FIELD(T, TX), FIELD(T, TY), FIELD(T, TSX), \
-      FIELD(T, TSY), FIELD(T, TR), FIELD(T, X), FIELD(T, Y), FIELD(T, Z), FIELD(T, RX), FIELD(T, RY), FIELD(T, RZ)
+#define FIELD(T, NAME)                                                      \
+  {                                                                         \
+#NAME, [](const T& t, int i) { return static_cast<double>(t.NAME[i]); } \
+  }
+#define COMMON(T)                                                                                    \
+  FIELD(T, SETBLEND), FIELD(T, SETSPRITE), FIELD(T, TX), FIELD(T, TY), FIELD(T, TSX), FIELD(T, TSY), \
+      FIELD(T, TR), FIELD(T, X), FIELD(T, Y), FIELD(T, Z), FIELD(T, RX), FIELD(T, RY), FIELD(T, RZ)
 #define SCALED(T) FIELD(T, SX), FIELD(T, SY), FIELD(T, SZ)
 
 const Fields<TGLTRIANGLE> TRIANGLE_FIELDS = {
-    COMMON(TGLTRIANGLE), FIELD(TGLTRIANGLE, SETBACKFACE), FIELD(TGLTRIANGLE, TX2), FIELD(TGLTRIANGLE, X1),
-    FIELD(TGLTRIANGLE, Y1), FIELD(TGLTRIANGLE, Z1), FIELD(TGLTRIANGLE, X2), FIELD(TGLTRIANGLE, Y2),
-    FIELD(TGLTRIANGLE, Z2), FIELD(TGLTRIANGLE, X3), FIELD(TGLTRIANGLE, Y3), FIELD(TGLTRIANGLE, Z3)};
-const Fields<TGLQUAD> QUAD_FIELDS = {
-    COMMON(TGLQUAD),     FIELD(TGLQUAD, SETBACKFACE), FIELD(TGLQUAD, X1), FIELD(TGLQUAD, Y1), FIELD(TGLQUAD, Z1),
-    FIELD(TGLQUAD, X2),  FIELD(TGLQUAD, Y2),          FIELD(TGLQUAD, Z2), FIELD(TGLQUAD, X3), FIELD(TGLQUAD, Y3),
-    FIELD(TGLQUAD, Z3),  FIELD(TGLQUAD, X4),          FIELD(TGLQUAD, Y4), FIELD(TGLQUAD, Z4)};
+    COMMON(TGLTRIANGLE),    FIELD(TGLTRIANGLE, SETBACKFACE), FIELD(TGLTRIANGLE, TX2), FIELD(TGLTRIANGLE, X1),
+    FIELD(TGLTRIANGLE, Y1), FIELD(TGLTRIANGLE, Z1),          FIELD(TGLTRIANGLE, X2),  FIELD(TGLTRIANGLE, Y2),
+    FIELD(TGLTRIANGLE, Z2), FIELD(TGLTRIANGLE, X3),          FIELD(TGLTRIANGLE, Y3),  FIELD(TGLTRIANGLE, Z3)};
+const Fields<TGLQUAD> QUAD_FIELDS = {COMMON(TGLQUAD),    FIELD(TGLQUAD, SETBACKFACE), FIELD(TGLQUAD, X1),
+                                     FIELD(TGLQUAD, Y1), FIELD(TGLQUAD, Z1),          FIELD(TGLQUAD, X2),
+                                     FIELD(TGLQUAD, Y2), FIELD(TGLQUAD, Z2),          FIELD(TGLQUAD, X3),
+                                     FIELD(TGLQUAD, Y3), FIELD(TGLQUAD, Z3),          FIELD(TGLQUAD, X4),
+                                     FIELD(TGLQUAD, Y4), FIELD(TGLQUAD, Z4)};
 const Fields<TGLCUBE> CUBE_FIELDS = {COMMON(TGLCUBE), SCALED(TGLCUBE)};
 const Fields<TGLJOINTTUBE> JOINTTUBE_FIELDS = {
-    COMMON(TGLJOINTTUBE),         SCALED(TGLJOINTTUBE),       FIELD(TGLJOINTTUBE, SETBACKFACE),
-    FIELD(TGLJOINTTUBE, N),       FIELD(TGLJOINTTUBE, DIVISION), FIELD(TGLJOINTTUBE, START),
-    FIELD(TGLJOINTTUBE, FINE),    FIELD(TGLJOINTTUBE, R),     FIELD(TGLJOINTTUBE, RY1),
-    FIELD(TGLJOINTTUBE, RY2),     FIELD(TGLJOINTTUBE, H)};
-const Fields<TGLMORPHTUBE> MORPHTUBE_FIELDS = {
-    COMMON(TGLMORPHTUBE),       SCALED(TGLMORPHTUBE),     FIELD(TGLMORPHTUBE, SETBACKFACE),
-    FIELD(TGLMORPHTUBE, SETPLANETEXTURE), FIELD(TGLMORPHTUBE, N), FIELD(TGLMORPHTUBE, START),
-    FIELD(TGLMORPHTUBE, FINE),  FIELD(TGLMORPHTUBE, RS1), FIELD(TGLMORPHTUBE, RS2),
-    FIELD(TGLMORPHTUBE, RI1),   FIELD(TGLMORPHTUBE, RI2), FIELD(TGLMORPHTUBE, H)};
+    COMMON(TGLJOINTTUBE),      SCALED(TGLJOINTTUBE),          FIELD(TGLJOINTTUBE, SETBACKFACE),
+    FIELD(TGLJOINTTUBE, N),    FIELD(TGLJOINTTUBE, DIVISION), FIELD(TGLJOINTTUBE, START),
+    FIELD(TGLJOINTTUBE, FINE), FIELD(TGLJOINTTUBE, R),        FIELD(TGLJOINTTUBE, RY1),
+    FIELD(TGLJOINTTUBE, RY2),  FIELD(TGLJOINTTUBE, H)};
+const Fields<TGLMORPHTUBE> MORPHTUBE_FIELDS = {COMMON(TGLMORPHTUBE),
+                                               SCALED(TGLMORPHTUBE),
+                                               FIELD(TGLMORPHTUBE, SETBACKFACE),
+                                               FIELD(TGLMORPHTUBE, SETPLANETEXTURE),
+                                               FIELD(TGLMORPHTUBE, N),
+                                               FIELD(TGLMORPHTUBE, START),
+                                               FIELD(TGLMORPHTUBE, FINE),
+                                               FIELD(TGLMORPHTUBE, RS1),
+                                               FIELD(TGLMORPHTUBE, RS2),
+                                               FIELD(TGLMORPHTUBE, RI1),
+                                               FIELD(TGLMORPHTUBE, RI2),
+                                               FIELD(TGLMORPHTUBE, H)};
 const Fields<TGLSEMISPHERE> SEMISPHERE_FIELDS = {
-    COMMON(TGLSEMISPHERE),   SCALED(TGLSEMISPHERE),   FIELD(TGLSEMISPHERE, SETBACKFACE), FIELD(TGLSEMISPHERE, R),
-    FIELD(TGLSEMISPHERE, N), FIELD(TGLSEMISPHERE, ND1), FIELD(TGLSEMISPHERE, ND2),     FIELD(TGLSEMISPHERE, NDS),
-    FIELD(TGLSEMISPHERE, NDI)};
+    COMMON(TGLSEMISPHERE),     SCALED(TGLSEMISPHERE),     FIELD(TGLSEMISPHERE, SETBACKFACE),
+    FIELD(TGLSEMISPHERE, R),   FIELD(TGLSEMISPHERE, N),   FIELD(TGLSEMISPHERE, ND1),
+    FIELD(TGLSEMISPHERE, ND2), FIELD(TGLSEMISPHERE, NDS), FIELD(TGLSEMISPHERE, NDI)};
 const Fields<TGLSPHERE> SPHERE_FIELDS = {COMMON(TGLSPHERE), SCALED(TGLSPHERE), FIELD(TGLSPHERE, R),
                                          FIELD(TGLSPHERE, N)};
-const Fields<TGLTORUS> TORUS_FIELDS = {COMMON(TGLTORUS), SCALED(TGLTORUS), FIELD(TGLTORUS, TUBER),
+const Fields<TGLTORUS> TORUS_FIELDS = {COMMON(TGLTORUS),   SCALED(TGLTORUS),       FIELD(TGLTORUS, TUBER),
                                        FIELD(TGLTORUS, R), FIELD(TGLTORUS, SIDES), FIELD(TGLTORUS, RINGS)};
 
 // Every value the generator meant for one kind against what the loader stored, by field name.
@@ -89,7 +101,8 @@ void expect_kind(const std::string& file, int kind, const T& table, const Fields
       seen.insert(v.name);
       double stored = get->second(table, static_cast<int>(e + 1));
       EXPECT_NEAR(stored, v.number, 1e-5 * std::max(1.0, std::fabs(v.number)))
-          << file << ", " << sd::KIND_NAMES[kind] << " " << e + 1 << " (" << elements[e].note << "), " << v.name;
+          << file << ", " << sd::KIND_NAMES[kind] << " " << e + 1 << " (" << elements[e].note << "), "
+          << v.name;
     }
     EXPECT_EQ(seen.size(), fields.size()) << file << ": every field of the kind is written once";
   }
@@ -120,12 +133,12 @@ TEST_F(ShowcaseData, CommittedFilesAreWhatTheGeneratorWrites) {
   for (const auto& entry : fs::recursive_directory_iterator(out.path))
     if (entry.is_regular_file()) written.insert(fs::relative(entry.path(), out.path).generic_string());
   const std::set<std::string> expected = {
-      "modelli/mini00.vorm",        "modelli/PUAntMini00.vorm",   "modelli/PUposMini00.vorm",
+      "modelli/mini00.vorm",         "modelli/PUAntMini00.vorm",    "modelli/PUposMini00.vorm",
       "modelli/PortaSinMini00.vorm", "modelli/PortaDesMini00.vorm", "modelli/VetriMini00.vorm",
-      "modelli/ruota00.vorm",       "immagini/mini00.bmp",        "immagini/mini00C.bmp",
-      "immagini/mini00A.bmp",       "immagini/mini00B.bmp",       "immagini/mini00_2.tga",
-      "immagini/mini00C_2.tga",     "immagini/mini00A_2.tga",     "immagini/mini00B_2.tga",
-      "immagini/ruota01.tga",       "immagini/ruota01B.tga",      "immagini/Arrow00.tga",
+      "modelli/ruota00.vorm",        "immagini/mini00.bmp",         "immagini/mini00C.bmp",
+      "immagini/mini00A.bmp",        "immagini/mini00B.bmp",        "immagini/mini00_2.tga",
+      "immagini/mini00C_2.tga",      "immagini/mini00A_2.tga",      "immagini/mini00B_2.tga",
+      "immagini/ruota01.tga",        "immagini/ruota01B.tga",       "immagini/Arrow00.tga",
       "immagini/Arrow00_2.tga"};
   EXPECT_EQ(written, expected);
   for (const std::string& name : written) {
@@ -208,7 +221,8 @@ TEST_F(ShowcaseData, ImagesDecodeWithTheReaders) {
       ASSERT_TRUE(img.ok);
       EXPECT_TRUE(power_of_two(img.t.WIDTH) && power_of_two(img.t.HEIGHT) && img.t.WIDTH % 4 == 0);
       // Glass and arrow edges need alpha; the wheels do not.
-      bool alpha = file.filename().string().ends_with("_2.tga") || file.filename().string().starts_with("Arrow");
+      bool alpha =
+          file.filename().string().ends_with("_2.tga") || file.filename().string().starts_with("Arrow");
       EXPECT_EQ(img.t.BPP, alpha ? 32u : 24u);
     }
   }
@@ -235,8 +249,10 @@ TEST_F(ShowcaseData, GlassPassesTheCutOutAndWornGlassHasAHole) {
       }
     EXPECT_EQ(opaque_elsewhere, 256 * 256 - 128 * 64) << "paint and trim are opaque";
     EXPECT_GT(see_through, 128 * 64 * 3 / 4);
-    if (std::string(name) == "mini00B_2.tga") EXPECT_GT(clear, 20) << "the worn car's glass is holed";
-    else EXPECT_EQ(clear, 0);
+    if (std::string(name) == "mini00B_2.tga")
+      EXPECT_GT(clear, 20) << "the worn car's glass is holed";
+    else
+      EXPECT_EQ(clear, 0);
   }
 }
 

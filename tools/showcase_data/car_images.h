@@ -75,11 +75,14 @@ inline RGBA worn_paint(const Livery& l, RGBA base, double x, double y) {
 }
 
 // The one colour a swatch gives a worn body: faded, without rust.
-inline RGBA swatch_paint(const Livery& l, RGBA base) { return l.worn ? mix(base, rgb(0.62, 0.62, 0.56), 0.18) : base; }
+inline RGBA swatch_paint(const Livery& l, RGBA base) {
+  return l.worn ? mix(base, rgb(0.62, 0.62, 0.56), 0.18) : base;
+}
 
 inline void paint_cell(Canvas& c, const CellView& v, const Livery& l, RGBA base) {
-  fill(c, v.box(), [](double, double) { return true; },
-       [&](double x, double y) { return worn_paint(l, base, x, y); });
+  fill(
+      c, v.box(), [](double, double) { return true; },
+      [&](double x, double y) { return worn_paint(l, base, x, y); });
 }
 
 inline void swatch_fill(Canvas& c, Swatch s, RGBA colour) {
@@ -91,7 +94,8 @@ inline void swatch_fill(Canvas& c, Swatch s, RGBA colour) {
 
 inline void stripes(Canvas& c, const CellView& v, const Livery& l) {
   if (l.bonnet != Livery::STRIPES) return;
-  fill(c, v.box(), v.shape([](double, double z) { return std::fabs(z) >= 0.9 && std::fabs(z) <= 2.3; }), l.stripe);
+  fill(c, v.box(), v.shape([](double, double z) { return std::fabs(z) >= 0.9 && std::fabs(z) <= 2.3; }),
+       l.stripe);
 }
 
 inline Canvas body_image(const Livery& l) {
@@ -111,10 +115,11 @@ inline Canvas body_image(const Livery& l) {
   paint_cell(c, bonnet, l, l.paint);
   stripes(c, bonnet, l);
   if (l.bonnet == Livery::BADGE) {
-    fill(c, bonnet.box(), bonnet.shape([](double x, double z) { return std::hypot((x + 15.9) / 0.9, z / 0.6) <= 1; }),
+    fill(c, bonnet.box(),
+         bonnet.shape([](double x, double z) { return std::hypot((x + 15.9) / 0.9, z / 0.6) <= 1; }),
          l.chrome);
-    fill(c, bonnet.box(), bonnet.shape([](double x, double z) { return std::hypot((x + 15.9) / 0.6, z / 0.4) <= 1; }),
-         l.roof);
+    fill(c, bonnet.box(),
+         bonnet.shape([](double x, double z) { return std::hypot((x + 15.9) / 0.6, z / 0.4) <= 1; }), l.roof);
   }
 
   // Roof: x from the windscreen head to the rear window head.
@@ -122,48 +127,50 @@ inline Canvas body_image(const Livery& l) {
   paint_cell(c, roof, l, l.roof);
   if (l.roof_pattern == Livery::CHECKS)
     fill(c, roof.box(), roof.shape([](double x, double z) {
-           return (int(std::floor((x + 5.0) / 1.4)) + int(std::floor((z + 7.0) / 1.4))) % 2 == 0;
-         }),
+      return (int(std::floor((x + 5.0) / 1.4)) + int(std::floor((z + 7.0) / 1.4))) % 2 == 0;
+    }),
          rgb(0.96, 0.96, 0.94));
 
   // Front face: z across (right to left as seen from ahead), y up from the sill.
   CellView front{FRONT_FACE, -CORNER_Z, CORNER_Z, SILL, SHOULDER};
   paint_cell(c, front, l, l.paint);
   fill(c, front.box(), front.shape([](double, double y) { return y < -0.5; }), shade(l.paint, 0.8));
-  fill(c, front.box(), front.shape([](double z, double y) {
-         return rounded_rect(-3.7, 0.5, 3.7, 4.0, 0.7)(z, y);
-       }),
+  fill(c, front.box(),
+       front.shape([](double z, double y) { return rounded_rect(-3.7, 0.5, 3.7, 4.0, 0.7)(z, y); }),
        l.chrome);
-  fill(c, front.box(), front.shape([](double z, double y) {
-         return rounded_rect(-3.4, 0.8, 3.4, 3.7, 0.5)(z, y);
-       }),
+  fill(c, front.box(),
+       front.shape([](double z, double y) { return rounded_rect(-3.4, 0.8, 3.4, 3.7, 0.5)(z, y); }),
        rgb(0.05, 0.05, 0.06));
   for (int i = 0; i < 6; ++i) {
     double y = 1.15 + 0.45 * i;
-    fill(c, front.box(), front.shape([y](double z, double yy) { return std::fabs(z) < 3.4 && std::fabs(yy - y) < 0.07; }),
+    fill(c, front.box(),
+         front.shape([y](double z, double yy) { return std::fabs(z) < 3.4 && std::fabs(yy - y) < 0.07; }),
          shade(l.chrome, 0.85));
   }
   // Rear face: z from left (+) to right (-) as seen from behind.
   CellView rear{REAR_FACE, CORNER_Z, -CORNER_Z, SILL, SHOULDER};
   paint_cell(c, rear, l, l.paint);
   fill(c, rear.box(), rear.shape([](double, double y) { return y < -0.5; }), shade(l.paint, 0.8));
-  fill(c, rear.box(), rear.shape([](double z, double y) { return std::fabs(z) < 1.1 && std::fabs(y - 3.5) < 0.18; }),
+  fill(c, rear.box(),
+       rear.shape([](double z, double y) { return std::fabs(z) < 1.1 && std::fabs(y - 3.5) < 0.18; }),
        l.chrome);
   // Number plate: black border, light ground, five dark characters.
-  fill(c, rear.box(), rear.shape([](double z, double y) { return rounded_rect(-PLATE_Z, PLATE_Y0, PLATE_Z, PLATE_Y1, 0.15)(z, y); }),
+  fill(c, rear.box(), rear.shape([](double z, double y) {
+    return rounded_rect(-PLATE_Z, PLATE_Y0, PLATE_Z, PLATE_Y1, 0.15)(z, y);
+  }),
        rgb(0.08, 0.08, 0.08));
   fill(c, rear.box(), rear.shape([](double z, double y) {
-         return rect(-PLATE_Z + 0.12, PLATE_Y0 + 0.12, PLATE_Z - 0.12, PLATE_Y1 - 0.12)(z, y);
-       }),
+    return rect(-PLATE_Z + 0.12, PLATE_Y0 + 0.12, PLATE_Z - 0.12, PLATE_Y1 - 0.12)(z, y);
+  }),
        rgb(0.98, 0.86, 0.20));
   for (int i = 0; i < 5; ++i) {
     // Characters read left to right from behind, where z decreases.
     double z0 = 2.05 - 0.9 * i;
     fill(c, rear.box(), rear.shape([z0, i](double z, double y) {
-           bool frame = z <= z0 && z >= z0 - 0.6 && y >= 1.35 && y <= 2.25;
-           bool hollow = z <= z0 - 0.16 && z >= z0 - 0.44 && y >= 1.5 && y <= 2.1 && (i % 2 == 0 || y > 1.8);
-           return frame && !hollow;
-         }),
+      bool frame = z <= z0 && z >= z0 - 0.6 && y >= 1.35 && y <= 2.25;
+      bool hollow = z <= z0 - 0.16 && z >= z0 - 0.44 && y >= 1.5 && y <= 2.1 && (i % 2 == 0 || y > 1.8);
+      return frame && !hollow;
+    }),
          rgb(0.08, 0.08, 0.08));
   }
   return c;
@@ -185,10 +192,11 @@ inline Canvas door_image(const Livery& l) {
   paint_cell(c, skin, l, l.paint);
   RGBA gap = shade(l.paint, 0.45);
   fill(c, skin.box(), skin.shape([](double x, double y) {
-         return x < HINGE_X + 0.12 || x > DOOR_END - 0.12 || y < DOOR_BOTTOM + 0.12;
-       }),
+    return x < HINGE_X + 0.12 || x > DOOR_END - 0.12 || y < DOOR_BOTTOM + 0.12;
+  }),
        gap);
-  fill(c, skin.box(), skin.shape([](double, double y) { return std::fabs(y - 3.9) < 0.05; }), shade(l.paint, 0.8));
+  fill(c, skin.box(), skin.shape([](double, double y) { return std::fabs(y - 3.9) < 0.05; }),
+       shade(l.paint, 0.8));
   if (l.door == Livery::ROUNDEL) {
     fill(c, skin.box(), skin.shape([](double x, double y) { return std::hypot(x + 2.8, y - 1.7) <= 2.2; }),
          rgb(0.07, 0.07, 0.08));
@@ -196,17 +204,19 @@ inline Canvas door_image(const Livery& l) {
          rgb(0.97, 0.97, 0.95));
     // A "7": top bar and a slanted stem.
     fill(c, skin.box(), skin.shape([](double x, double y) {
-           bool bar = x >= -3.75 && x <= -1.85 && y >= 2.75 && y <= 3.1;
-           bool stem = polygon({{-2.2, 2.8}, {-1.85, 2.8}, {-2.75, 0.45}, {-3.1, 0.45}})(x, y);
-           return bar || stem;
-         }),
+      bool bar = x >= -3.75 && x <= -1.85 && y >= 2.75 && y <= 3.1;
+      bool stem = polygon({{-2.2, 2.8}, {-1.85, 2.8}, {-2.75, 0.45}, {-3.1, 0.45}})(x, y);
+      return bar || stem;
+    }),
          rgb(0.07, 0.07, 0.08));
   }
   if (l.door == Livery::PINSTRIPE)
-    fill(c, skin.box(), skin.shape([](double, double y) { return std::fabs(y - 3.35) < 0.07 || std::fabs(y - 3.6) < 0.07; }),
+    fill(c, skin.box(),
+         skin.shape([](double, double y) { return std::fabs(y - 3.35) < 0.07 || std::fabs(y - 3.6) < 0.07; }),
          l.roof);
   if (l.worn)  // a dent: a dark crease across the lower door
-    fill(c, skin.box(), skin.shape([](double x, double y) { return std::hypot((x + 1.0) / 2.6, (y - 0.6) / 0.55) <= 1; }),
+    fill(c, skin.box(),
+         skin.shape([](double x, double y) { return std::hypot((x + 1.0) / 2.6, (y - 0.6) / 0.55) <= 1; }),
          [&](double x, double y) {
            double d = std::hypot((skin.a(x) + 1.0) / 2.6, (skin.b(y) - 0.6) / 0.55);
            return RGBA{0.12, 0.10, 0.08, 0.55 * (1 - d)};
@@ -217,13 +227,16 @@ inline Canvas door_image(const Livery& l) {
   Box g{0, int(0.25 * ATLAS), int(0.5 * ATLAS), int(0.5 * ATLAS)};
   for (int y = g.y0; y < g.y1; ++y)
     for (int x = g.x0; x < g.x1; ++x) c.at(x, y) = {0, 0, 0, 0};
-  fill(c, g, [](double, double) { return true; }, RGBA{0.55, 0.72, 0.86, 0.5});
+  fill(
+      c, g, [](double, double) { return true; }, RGBA{0.55, 0.72, 0.86, 0.5});
   for (double k : {-20.0, 18.0, 40.0})
-    fill(c, g, [k, g](double x, double y) {
-           double d = (x - g.x0) - 0.7 * (y - g.y0) - k - 40;
-           return d > 0 && d < (k > 20 ? 5 : 10);
-         },
-         RGBA{0.95, 0.98, 1.0, 0.35});
+    fill(
+        c, g,
+        [k, g](double x, double y) {
+          double d = (x - g.x0) - 0.7 * (y - g.y0) - k - 40;
+          return d > 0 && d < (k > 20 ? 5 : 10);
+        },
+        RGBA{0.95, 0.98, 1.0, 0.35});
   if (l.worn) {
     double cx = 84, cy = g.y0 + 38;
     for (int y = g.y0; y < g.y1; ++y)
@@ -232,7 +245,9 @@ inline Canvas door_image(const Livery& l) {
     for (int i = 0; i < 9; ++i) {
       double a = 0.7 * i + 0.3 * lattice(i, 1, l.seed);
       double len = 20 + 40 * lattice(i, 2, l.seed);
-      fill(c, g, stroke(cx + 5 * std::cos(a), cy + 5 * std::sin(a), cx + len * std::cos(a), cy + len * std::sin(a), 1.2),
+      fill(c, g,
+           stroke(cx + 5 * std::cos(a), cy + 5 * std::sin(a), cx + len * std::cos(a), cy + len * std::sin(a),
+                  1.2),
            RGBA{0.92, 0.94, 0.95, 0.9});
     }
     fill(c, g, ring(cx, cy, 5.0, 7.0), RGBA{0.9, 0.92, 0.94, 0.9});
@@ -251,19 +266,23 @@ inline Canvas wheel_image(bool rusty) {
   RGBA rubber = rusty ? rgb(0.17, 0.16, 0.15) : rgb(0.09, 0.09, 0.10);
   fill(c, all, circle(cx, cy, 4.0 * u), rubber);
   // Tread blocks on the running face, a lettering band on the wall.
-  fill(c, all, [&](double x, double y) {
-         double r = std::hypot(x - cx, y - cy) / u;
-         double a = std::atan2(y - cy, x - cx);
-         return r > 3.45 && r < 3.95 && std::fmod(a + 4 * PI, PI / 18) < PI / 36;
-       },
-       shade(rubber, 0.55));
+  fill(
+      c, all,
+      [&](double x, double y) {
+        double r = std::hypot(x - cx, y - cy) / u;
+        double a = std::atan2(y - cy, x - cx);
+        return r > 3.45 && r < 3.95 && std::fmod(a + 4 * PI, PI / 18) < PI / 36;
+      },
+      shade(rubber, 0.55));
   fill(c, all, ring(cx, cy, 2.85 * u, 3.15 * u), shade(rubber, 1.6));
-  fill(c, all, [&](double x, double y) {
-         double r = std::hypot(x - cx, y - cy) / u;
-         double a = std::atan2(y - cy, x - cx);
-         return r > 2.9 && r < 3.1 && std::fmod(a + 4 * PI, PI / 6) < PI / 10;
-       },
-       shade(rubber, 2.6));
+  fill(
+      c, all,
+      [&](double x, double y) {
+        double r = std::hypot(x - cx, y - cy) / u;
+        double a = std::atan2(y - cy, x - cx);
+        return r > 2.9 && r < 3.1 && std::fmod(a + 4 * PI, PI / 6) < PI / 10;
+      },
+      shade(rubber, 2.6));
   // Rim, lip, ventilation holes, centre.
   RGBA metal = rusty ? rgb(0.45, 0.26, 0.13) : rgb(0.78, 0.79, 0.81);
   fill(c, all, circle(cx, cy, 2.2 * u), [&](double x, double y) {
@@ -274,7 +293,8 @@ inline Canvas wheel_image(bool rusty) {
   fill(c, all, ring(cx, cy, 1.95 * u, 2.15 * u), shade(metal, 0.6));
   for (int i = 0; i < 8; ++i) {
     double a = PI / 8 + i * PI / 4;
-    fill(c, all, circle(cx + 1.5 * u * std::cos(a), cy + 1.5 * u * std::sin(a), 0.22 * u), rgb(0.06, 0.06, 0.06));
+    fill(c, all, circle(cx + 1.5 * u * std::cos(a), cy + 1.5 * u * std::sin(a), 0.22 * u),
+         rgb(0.06, 0.06, 0.06));
   }
   fill(c, all, circle(cx, cy, 0.95 * u), shade(metal, 1.12));
   // Corner swatches for the hub cap and the nuts.
@@ -295,19 +315,22 @@ inline Canvas arrow_image(bool hover) {
                                                   {112, 46}, {60, 46},  {60, 18}};
   Box all{0, 0, N, N};
   if (hover)
-    fill(c, all, [&](double x, double y) { return outline_distance(arrow, x, y) < 12 && !polygon(arrow)(x, y); },
-         [&](double x, double y) {
-           double d = outline_distance(arrow, x, y);
-           return RGBA{1.0, 0.62, 0.12, 0.85 * (1 - d / 12)};
-         });
+    fill(
+        c, all,
+        [&](double x, double y) { return outline_distance(arrow, x, y) < 12 && !polygon(arrow)(x, y); },
+        [&](double x, double y) {
+          double d = outline_distance(arrow, x, y);
+          return RGBA{1.0, 0.62, 0.12, 0.85 * (1 - d / 12)};
+        });
   RGBA rim = hover ? rgb(1.0, 0.98, 0.88) : rgb(0.90, 0.94, 1.0);
   fill(c, all, polygon(arrow), rim);
-  fill(c, all, [&](double x, double y) { return polygon(arrow)(x, y) && outline_distance(arrow, x, y) > 5; },
-       [&](double, double y) {
-         double t = (y - 18) / 92;
-         return hover ? mix(rgb(0.96, 0.42, 0.04), rgb(1.0, 0.88, 0.30), t)
-                      : mix(rgb(0.14, 0.30, 0.62), rgb(0.52, 0.72, 0.94), t);
-       });
+  fill(
+      c, all, [&](double x, double y) { return polygon(arrow)(x, y) && outline_distance(arrow, x, y) > 5; },
+      [&](double, double y) {
+        double t = (y - 18) / 92;
+        return hover ? mix(rgb(0.96, 0.42, 0.04), rgb(1.0, 0.88, 0.30), t)
+                     : mix(rgb(0.14, 0.30, 0.62), rgb(0.52, 0.72, 0.94), t);
+      });
   // Ground colour follows coverage: fully clear pixels are black, edges fade into it.
   for (RGBA& p : c.px) p = {p.r * p.a, p.g * p.a, p.b * p.a, p.a};
   return c;

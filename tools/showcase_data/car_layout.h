@@ -15,9 +15,9 @@ constexpr double HUB_R = 1.9;
 
 // Lower body: a box with rounded vertical and top edges.
 constexpr double FRONT = -18.8, REAR = 19.8, SIDE = 10.0;
-constexpr double SILL = -2.2;       // underside
-constexpr double BELT = 7.0;        // flat top: bonnet, boot, shoulders
-constexpr double EDGE_R = 1.8;      // radius of the rounded edges
+constexpr double SILL = -2.2;   // underside
+constexpr double BELT = 7.0;    // flat top: bonnet, boot, shoulders
+constexpr double EDGE_R = 1.8;  // radius of the rounded edges
 constexpr double SHOULDER = BELT - EDGE_R;
 constexpr double CORNER_XF = FRONT + EDGE_R, CORNER_XR = REAR - EDGE_R, CORNER_Z = SIDE - EDGE_R;
 constexpr double ARCH_R = 4.6;
@@ -32,7 +32,9 @@ constexpr double GLASS_LOW_Z = 8.0, GLASS_TOP = 12.8, GLASS_TOP_Z = 7.05;
 constexpr double SCREEN_BASE_X = -8.2, SCREEN_TOP_X = -5.0;  // windscreen foot and head
 constexpr double BACKLIGHT_BASE_X = 17.0, BACKLIGHT_TOP_X = 14.8;
 constexpr double B_PILLAR_X = 3.8, VENT_X = -5.0;
-inline double glass_z(double y) { return GLASS_LOW_Z - (y - BELT) * (GLASS_LOW_Z - GLASS_TOP_Z) / (GLASS_TOP - BELT); }
+inline double glass_z(double y) {
+  return GLASS_LOW_Z - (y - BELT) * (GLASS_LOW_Z - GLASS_TOP_Z) / (GLASS_TOP - BELT);
+}
 
 // Roof: flat top with rounded edges over the glass.
 constexpr double ROOF_R = 0.8, ROOF_AXIS_Y = GLASS_TOP, ROOF_TOP = GLASS_TOP + ROOF_R;
@@ -47,8 +49,8 @@ struct Cell {
   double u0, v0, u1, v1;
 };
 constexpr double PX = 1.0 / 256;  // one texel; cells are inset by one so filtering stays inside
-constexpr Cell BONNET{0 + PX, 0.75 + PX, 0.5 - PX, 1 - PX};  // x -17 .. -8.2 by z +8.2 .. -8.2
-constexpr Cell ROOF{0.5 + PX, 0.75 + PX, 1 - PX, 1 - PX};    // x -5 .. 14.8 by z +7 .. -7
+constexpr Cell BONNET{0 + PX, 0.75 + PX, 0.5 - PX, 1 - PX};        // x -17 .. -8.2 by z +8.2 .. -8.2
+constexpr Cell ROOF{0.5 + PX, 0.75 + PX, 1 - PX, 1 - PX};          // x -5 .. 14.8 by z +7 .. -7
 constexpr Cell FRONT_FACE{0 + PX, 0.5 + PX, 0.5 - PX, 0.75 - PX};  // z -8.2 .. 8.2 by y sill .. shoulder
 constexpr Cell REAR_FACE{0.5 + PX, 0.5 + PX, 1 - PX, 0.75 - PX};   // z +8.2 .. -8.2 by y sill .. shoulder
 constexpr double BONNET_X0 = CORNER_XF, BONNET_X1 = SCREEN_BASE_X, BONNET_Z = CORNER_Z;
@@ -71,7 +73,8 @@ constexpr Cell DOOR_SKIN{0 + PX, 0.5 + PX, 1 - PX, 1 - PX};  // x hinge .. end b
 constexpr Cell GLASS{0 + PX, 0.25 + PX, 0.5 - PX, 0.5 - PX};
 namespace door {
 constexpr Swatch PAINT = swatch(2, 1), INTERIOR = swatch(3, 1);
-constexpr Swatch CHROME = swatch(0, 0), BLACK = swatch(1, 0), ROOF_PAINT = swatch(2, 0), MIRROR = swatch(3, 0);
+constexpr Swatch CHROME = swatch(0, 0), BLACK = swatch(1, 0), ROOF_PAINT = swatch(2, 0),
+                 MIRROR = swatch(3, 0);
 }  // namespace door
 
 // ---- Wheel image (TGA, 256 x 256) -----------------------------------------------------------

@@ -223,8 +223,8 @@ inline void add_triangle(Model& m, const std::string& note, V3 a, V3 b, V3 c, V3
 // ---- Solids ------------------------------------------------------------------------------
 
 // A box centred on `at` with half-extents `half` along the axes of `f`.
-inline void add_box(Model& m, const std::string& note, V3 at, V3 half, const Tex& t, const Frame& f = IDENTITY,
-                    const Switches& sw = PLAIN) {
+inline void add_box(Model& m, const std::string& note, V3 at, V3 half, const Tex& t,
+                    const Frame& f = IDENTITY, const Switches& sw = PLAIN) {
   Element e{note, {I("SETBLEND", sw.blend), I("SETSPRITE", sw.sprite)}};
   tex_values(e, t);
   place_values(e, at, element_angles(f, note), half);
@@ -248,8 +248,8 @@ struct Cap {
   double r;
   int n, nd1, nd2, nds, ndi;
 };
-inline void add_cap(Model& m, const std::string& note, V3 at, const Cap& c, const Tex& t, V3 scale = {1, 1, 1},
-                    const Frame& f = IDENTITY, const Switches& sw = PLAIN) {
+inline void add_cap(Model& m, const std::string& note, V3 at, const Cap& c, const Tex& t,
+                    V3 scale = {1, 1, 1}, const Frame& f = IDENTITY, const Switches& sw = PLAIN) {
   Element e{note, {I("SETBLEND", sw.blend), I("SETSPRITE", sw.sprite), I("SETBACKFACE", sw.backface)}};
   tex_values(e, t);
   place_values(e, at, element_angles(f, note), scale);
@@ -286,8 +286,8 @@ struct Joint {
   int n, division, start, fine;
   double r, ry1, ry2, h;
 };
-inline void add_joint_raw(Model& m, const std::string& note, V3 at, const Frame& f, const Joint& j, double stretch,
-                          const Tex& t, const Switches& sw = PLAIN) {
+inline void add_joint_raw(Model& m, const std::string& note, V3 at, const Frame& f, const Joint& j,
+                          double stretch, const Tex& t, const Switches& sw = PLAIN) {
   Element e{note, {I("SETBLEND", sw.blend), I("SETSPRITE", sw.sprite), I("SETBACKFACE", sw.backface)}};
   tex_values(e, t);
   place_values(e, at, tube_angles(f, note), {1, 1, stretch});
@@ -307,8 +307,8 @@ inline double tube_stretch(double h, double r) { return std::max(1.0, std::ceil(
 
 // A round pipe from p to q of radius r. Either end may be cut by a plane through it with
 // normal n_p / n_q (zero vector: square cut); both cuts must tilt the same way.
-inline void add_pipe(Model& m, const std::string& note, V3 p, V3 q, double r, int n, const Tex& t, V3 n_p = {0, 0, 0},
-                     V3 n_q = {0, 0, 0}, const Switches& sw = PLAIN) {
+inline void add_pipe(Model& m, const std::string& note, V3 p, V3 q, double r, int n, const Tex& t,
+                     V3 n_p = {0, 0, 0}, V3 n_q = {0, 0, 0}, const Switches& sw = PLAIN) {
   V3 d = unit(q - p);
   double h = length(q - p);
   // The emitter tilts its cuts along its own y: point y along the cut normals.
@@ -317,8 +317,10 @@ inline void add_pipe(Model& m, const std::string& note, V3 p, V3 q, double r, in
     if (length(c) < 1e-12) continue;
     V3 perp = c - dot(c, d) * d;
     if (length(perp) < 1e-9) continue;
-    if (length(b) < 1e-12) b = unit(perp);
-    else require(length(cross(b, unit(perp))) < 1e-6, "pipe cuts tilt differently: " + note);
+    if (length(b) < 1e-12)
+      b = unit(perp);
+    else
+      require(length(cross(b, unit(perp))) < 1e-6, "pipe cuts tilt differently: " + note);
   }
   if (length(b) < 1e-12) b = std::fabs(d.y) < 0.9 ? unit(V3{0, 1, 0} - d.y * d) : unit(V3{1, 0, 0} - d.x * d);
   auto slope = [&](V3 c) { return length(c) < 1e-12 ? 0.0 : -r * dot(c, b) / dot(c, d); };
@@ -345,8 +347,8 @@ inline void add_edge_round(Model& m, const std::string& note, V3 a, V3 b, double
 // y = top, turning from the end face (direction `from`) to the side (direction `to`); its
 // lower edge climbs from `bottom` at the end face to `side_bottom` at the side, so that it
 // clears a wheel arch.
-inline void add_corner_round(Model& m, const std::string& note, V3 c, double bottom, double side_bottom, double top,
-                             double r, V3 from, V3 to, int n, const Tex& t) {
+inline void add_corner_round(Model& m, const std::string& note, V3 c, double bottom, double side_bottom,
+                             double top, double r, V3 from, V3 to, int n, const Tex& t) {
   Frame f = frame_xy(from, to);
   double h = top - bottom, rise = side_bottom - bottom;
   double k = tube_stretch(h, r);

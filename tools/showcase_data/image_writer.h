@@ -23,7 +23,8 @@ inline RGBA shade(RGBA c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 struct Canvas {
   int w, h;
   std::vector<RGBA> px;
-  Canvas(int width, int height, RGBA fill = rgb(0, 0, 0)) : w(width), h(height), px(size_t(width) * height, fill) {}
+  Canvas(int width, int height, RGBA fill = rgb(0, 0, 0))
+      : w(width), h(height), px(size_t(width) * height, fill) {}
   RGBA& at(int x, int y) { return px[size_t(y) * w + x]; }
   const RGBA& at(int x, int y) const { return px[size_t(y) * w + x]; }
 };
@@ -41,7 +42,8 @@ using Paint = std::function<RGBA(double, double)>;
 // Paints `shape` over the canvas inside `box` with the colour `paint` gives, coverage from a
 // 4 x 4 grid of samples per pixel, laid over what is there (straight alpha).
 inline void fill(Canvas& c, Box box, const Shape& inside, const Paint& paint) {
-  int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0), x1 = std::min(box.x1, c.w), y1 = std::min(box.y1, c.h);
+  int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0), x1 = std::min(box.x1, c.w),
+      y1 = std::min(box.y1, c.h);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       int hits = 0;
@@ -61,7 +63,8 @@ inline void fill(Canvas& c, Box box, const Shape& inside, RGBA colour) {
   fill(c, box, inside, [colour](double, double) { return colour; });
 }
 inline void fill_box(Canvas& c, Box box, RGBA colour) {
-  fill(c, box, [](double, double) { return true; }, colour);
+  fill(
+      c, box, [](double, double) { return true; }, colour);
 }
 
 // Shapes.
@@ -75,7 +78,9 @@ inline Shape ring(double cx, double cy, double r0, double r1) {
   };
 }
 inline Shape ellipse(double cx, double cy, double rx, double ry) {
-  return [=](double x, double y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1; };
+  return [=](double x, double y) {
+    return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1;
+  };
 }
 inline Shape rounded_rect(double x0, double y0, double x1, double y1, double r) {
   return [=](double x, double y) {
@@ -122,7 +127,8 @@ inline double outline_distance(const std::vector<std::pair<double, double>>& pts
 // Value noise in [0, 1): a fixed integer hash on a lattice of `cell` pixels, smoothly
 // interpolated, three octaves. The same numbers on every run and machine.
 inline double lattice(int x, int y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+  uint32_t h =
+      seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
   h ^= h >> 15;
   h *= 0x2C1B3C6Du;
   h ^= h >> 12;
@@ -226,7 +232,8 @@ inline std::string tga_bytes(const Canvas& c, int bits, bool rle) {
         continue;
       }
       int raw = 1;  // gather pixels until the next repeat begins
-      while (x + raw < c.w && raw < 128 && !(x + raw + 1 < c.w && pixel(x + raw, y) == pixel(x + raw + 1, y))) ++raw;
+      while (x + raw < c.w && raw < 128 && !(x + raw + 1 < c.w && pixel(x + raw, y) == pixel(x + raw + 1, y)))
+        ++raw;
       out += char(raw - 1);
       for (int i = 0; i < raw; ++i) out += pixel(x + i, y);
       x += raw;

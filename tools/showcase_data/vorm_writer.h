@@ -12,9 +12,8 @@ namespace showcase_data {
 // The primitive kinds in file order.
 enum Kind { TRIANGLES, QUADS, BOXES, JOINT_TUBES, MORPH_TUBES, SEMISPHERES, SPHERES, TORI, KINDS };
 
-inline const char* const KIND_NAMES[KINDS] = {"triangles",   "quads",       "boxes",
-                                              "joint tubes", "morph tubes", "semispheres",
-                                              "spheres",     "tori"};
+inline const char* const KIND_NAMES[KINDS] = {"triangles",   "quads",       "boxes",   "joint tubes",
+                                              "morph tubes", "semispheres", "spheres", "tori"};
 
 // One value of an element: its field name and whether the file carries it as an integer.
 struct Value {
@@ -70,8 +69,7 @@ inline std::string model_text(const Model& m) {
     out += ";\n; " + std::string(KIND_NAMES[k]) + ": " + std::to_string(list.size()) + "\n";
     out += value_line({"COUNT", true, static_cast<double>(list.size())});
     for (size_t i = 0; i < list.size(); ++i) {
-      out += "; " + m.piece + ", " + KIND_NAMES[k] + " " + std::to_string(i + 1) + ": " +
-             list[i].note + "\n";
+      out += "; " + m.piece + ", " + KIND_NAMES[k] + " " + std::to_string(i + 1) + ": " + list[i].note + "\n";
       for (const Value& v : list[i].values) out += value_line(v);
     }
   }
