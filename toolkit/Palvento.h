@@ -5,6 +5,8 @@
 #include "types.h"
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
+#include "regionscan.h"
 #include "tgatexture.h"
 #include "view.h"
 #include "window_globals.h"
+#include "window/imagebutton.h"

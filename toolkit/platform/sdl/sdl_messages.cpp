@@ -76,34 +76,18 @@ int32_t button_flags(uint32_t sdl_state) {
 // position in that window's client coordinates: the capturing window if any, else the
 // deepest visible child under the point.
 HANDLE mouse_target(HANDLE top, int32_t& x, int32_t& y) {
-  HANDLE target = state().capture ? state().capture : top;
   if (!state().capture) {
-    bool descended = true;
-    while (descended) {
-      descended = false;
-      for (auto& [h, w] : state().windows) {
-        if (w.parent != target || !(w.style & WS_VISIBLE)) continue;
-        int32_t ox = 0, oy = 0;
-        for (HANDLE p = h; p && p != top;) {
-          sdl::Window* pw = find_window(p);
-          ox += pw->rect.LEFT;
-          oy += pw->rect.TOP;
-          p = pw->parent;
-        }
-        sdl::Window* child = find_window(h);
-        const int32_t cw = child->rect.RIGHT - child->rect.LEFT, ch = child->rect.BOTTOM - child->rect.TOP;
-        if (x >= ox && y >= oy && x < ox + cw && y < oy + ch) {
-          target = h;
-          descended = true;
-          break;
-        }
-      }
-    }
+    POINT client{x, y};
+    const HANDLE target = child_window_from_point(top, x, y, &client);
+    x = client.X;
+    y = client.Y;
+    return target;
   }
-  // Client coordinates of the target: subtract the offsets of the child chain.
+  // Client coordinates of the capturing window: subtract the offsets of its chain of parents.
+  const HANDLE target = state().capture;
   for (HANDLE p = target; p && p != top;) {
     sdl::Window* pw = find_window(p);
-    if (!pw) break;
+    if (!pw || pw->native) break;
     x -= pw->rect.LEFT;
     y -= pw->rect.TOP;
     p = pw->parent;
@@ -195,6 +179,29 @@ void translate_event(const SDL_Event& e) {
 }
 
 }  // namespace
+
+HANDLE child_window_from_point(HANDLE window, int32_t x, int32_t y, POINT* client) {
+  if (!find_window(window)) return 0;
+  HANDLE target = window;
+  for (bool descended = true; descended;) {
+    descended = false;
+    // The child made last lies on top: test the children from the last one back.
+    for (auto it = state().windows.rbegin(); it != state().windows.rend(); ++it) {
+      const sdl::Window& w = it->second;
+      if (w.parent != target || w.native || !(w.style & WS_VISIBLE)) continue;
+      const int32_t cx = x - w.rect.LEFT, cy = y - w.rect.TOP;
+      if (cx < 0 || cy < 0 || cx >= w.rect.RIGHT - w.rect.LEFT || cy >= w.rect.BOTTOM - w.rect.TOP) continue;
+      if (w.region && !point_in_region(w.region, cx, cy)) continue;
+      target = it->first;
+      x = cx;
+      y = cy;
+      descended = true;
+      break;
+    }
+  }
+  if (client) *client = {x, y};
+  return target;
+}
 
 namespace sdl {
 void pump_events() {
