@@ -95,7 +95,7 @@ HANDLE mouse_target(HANDLE top, int32_t& x, int32_t& y) {
   return target;
 }
 
-void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
+MSG make_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
   MSG m{};
   m.HWND = window;
   m.MESSAGE = message;
@@ -105,8 +105,29 @@ void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lpar
   int x = 0, y = 0;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&x, &y);
   m.PT = {x, y};
-  state().queue.push_back(m);
+  return m;
 }
+
+void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
+  state().queue.push_back({make_message(window, message, wparam, lparam), false, 0, 0});
+}
+
+// A mouse message at client position (x, y) of top-level window `top`, routed later.
+void queue_mouse(HANDLE top, uint32_t message, int32_t wparam, int32_t x, int32_t y) {
+  state().queue.push_back({make_message(top, message, wparam, 0), true, x, y});
+}
+
+// Chooses the window of the message at the front, if it is a mouse message still unrouted.
+void route_front() {
+  sdl::QueuedMessage& q = state().queue.front();
+  if (!q.unrouted) return;
+  int32_t x = q.x, y = q.y;
+  q.msg.HWND = find_window(q.msg.HWND) ? mouse_target(q.msg.HWND, x, y) : 0;
+  q.msg.LPARAM = pack_position(x, y);
+  q.unrouted = false;
+}
+
+uint32_t held_buttons = 0;  // SDL button mask as the button events so far leave it
 
 void translate_event(const SDL_Event& e) {
   switch (e.type) {
@@ -136,9 +157,7 @@ void translate_event(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       HANDLE top = sdl::window_of_native(e.motion.windowID);
       if (!top) return;
-      int32_t x = e.motion.x, y = e.motion.y;
-      HANDLE target = mouse_target(top, x, y);
-      queue_message(target, WM_MOUSEMOVE, button_flags(e.motion.state), pack_position(x, y));
+      queue_mouse(top, WM_MOUSEMOVE, button_flags(e.motion.state), e.motion.x, e.motion.y);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -151,9 +170,10 @@ void translate_event(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       else if (e.button.button == SDL_BUTTON_MIDDLE) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
       else return;
-      int32_t x = e.button.x, y = e.button.y;
-      HANDLE target = mouse_target(top, x, y);
-      queue_message(target, message, button_flags(SDL_GetMouseState(nullptr, nullptr)), pack_position(x, y));
+      // The buttons held as of this event (the live state may already be past it).
+      const uint32_t mask = SDL_BUTTON(e.button.button);
+      held_buttons = down ? (held_buttons | mask) : (held_buttons & ~mask);
+      queue_mouse(top, message, button_flags(held_buttons), e.button.x, e.button.y);
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -214,7 +234,8 @@ void pump_events() {
 bool peek_message(MSG* msg) {
   sdl::pump_events();
   if (state().queue.empty()) return false;
-  if (msg) *msg = state().queue.front();
+  route_front();
+  if (msg) *msg = state().queue.front().msg;
   return true;
 }
 
@@ -225,7 +246,8 @@ void get_message(MSG* msg) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_WaitEvent(&e)) return;
     translate_event(e);
   }
-  if (msg) *msg = state().queue.front();
+  route_front();
+  if (msg) *msg = state().queue.front().msg;
   state().queue.pop_front();
 }
 
@@ -263,8 +285,19 @@ HANDLE set_capture(HANDLE window) {
 }
 
 bool release_capture() {
+  const HANDLE had = state().capture;
   state().capture = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_FALSE);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_CaptureMouse(SDL_FALSE);
+  // The window now under the pointer learns of it at once, as if the mouse had moved: a shaped
+  // button left for another one would otherwise wait for the next real motion to light up.
+  SDL_Window* focus = SDL_GetMouseFocus();
+  const HANDLE top = focus ? sdl::window_of_native(SDL_GetWindowID(focus)) : 0;
+  if (had && top) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    queue_mouse(top, WM_MOUSEMOVE, button_flags(held_buttons), x, y);
+  }
   return true;
 }
 

@@ -59,6 +59,15 @@ struct Context {
   bool swap_interval_set = false;
 };
 
+// A queued message. Mouse messages wait with their top-level window and position until they
+// reach the front of the queue: only then is their window chosen, so that a capture taken
+// or released by the messages before them counts, as it would for events that came one by one.
+struct QueuedMessage {
+  MSG msg{};
+  bool unrouted = false;
+  int32_t x = 0, y = 0;  // unrouted: client position in the top-level window msg.HWND
+};
+
 // GDI handles are numbered apart from windows, device contexts, cursors and brushes.
 constexpr HANDLE GDI_BASE = 0x01000000;
 
@@ -68,7 +77,7 @@ struct State {
   std::map<HANDLE, Context> contexts;
   std::map<HANDLE, SDL_Cursor*> cursors;
   std::map<HANDLE, SDL_Surface*> icons;
-  std::deque<MSG> queue;
+  std::deque<QueuedMessage> queue;
   HANDLE next_window = 1;
   HANDLE next_context = 1;
   HANDLE next_resource = 1;

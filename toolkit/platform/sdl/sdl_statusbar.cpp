@@ -16,7 +16,7 @@ const char* const STATUS_CLASS = "STATUSBAR";
 namespace {
 
 constexpr int32_t STATUS_HEIGHT = 22;
-constexpr int32_t TEXT_SCALE = 2;  // each font pixel is drawn as a 2 x 2 block
+constexpr int32_t TEXT_SCALE = 1;
 constexpr int32_t TEXT_INDENT = 4;
 constexpr int32_t PART_GAP = 2;    // blank columns between two part boxes
 
