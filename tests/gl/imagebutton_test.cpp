@@ -336,10 +336,11 @@ TEST(DRAWCHILDWINDOWS, LeavesEveryOpenGlSettingAsItWas) {
   register_class({0,
                   [](HANDLE w, int32_t m, int32_t wp, int32_t lp) -> int32_t {
                     if (static_cast<uint32_t>(m) != WM_PAINT) return def_window_proc(w, m, wp, lp);
-                    // Paint the child from a 32-bit bitmap: green.
+                    // Paint the child from a 32-bit bitmap: green, its top row red. The
+                    // bitmap's rows lie bottom-up: the top row is the last in memory.
                     uint8_t* bits = nullptr;
                     const HANDLE bmp = create_dib_section32(20, 10, &bits);
-                    for (int i = 0; i < 20 * 10; ++i) bits[i * 4 + 1] = 255;
+                    for (int i = 0; i < 20 * 10; ++i) bits[i * 4 + (i >= 20 * 9 ? 2 : 1)] = 255;
                     const HANDLE mem = create_compatible_dc(0);
                     select_bitmap(mem, bmp);
                     bit_blt(begin_paint(w), 0, 0, 20, 10, mem, 0, 0, SRCCOPY);
@@ -411,12 +412,15 @@ TEST(DRAWCHILDWINDOWS, LeavesEveryOpenGlSettingAsItWas) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   // The child, partly left of the window, is drawn where it stands, unscaled and unzoomed.
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelTransferf(GL_RED_SCALE, 1.0f);  // reading back goes through the pixel scale too
   const std::vector<uint8_t> p = testsupport::read_pixels(0, 0, 20, 10);
   EXPECT_EQ(p[(0 * 20 + 0) * 4 + 1], 255);   // bottom-left corner, inside the child
   EXPECT_EQ(p[(0 * 20 + 14) * 4 + 1], 255);  // the child's last column is window column 14
   EXPECT_EQ(p[(0 * 20 + 15) * 4 + 1], 0);
-  EXPECT_EQ(p[(0 * 20 + 0) * 4 + 0], 0);     // red is not halved by the host's pixel scale
+  EXPECT_EQ(p[(0 * 20 + 0) * 4 + 0], 0);
+  // The child's top row stands in window row 95, the fifth row from the bottom.
+  EXPECT_EQ(p[(4 * 20 + 3) * 4 + 0], 255);   // red, not halved by the host's pixel scale
+  EXPECT_EQ(p[(3 * 20 + 3) * 4 + 0], 0);
   float depth = 0;
   glReadPixels(2, 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
   EXPECT_EQ(depth, 1.0f);  // depth untouched
@@ -424,3 +428,38 @@ TEST(DRAWCHILDWINDOWS, LeavesEveryOpenGlSettingAsItWas) {
 }
 
 }  // namespace
+
+TEST(BITBLT, CopiesTheOverlapOfBothAreasAndMarksWindowPixelsPainted) {
+  // Source 4 x 3, pixel (x, y) holding blue x, green y, red 7, fourth byte 9.
+  uint8_t* src_bits = nullptr;
+  const HANDLE src_bmp = create_dib_section32(4, 3, &src_bits);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = src_bits + ((2 - y) * 4 + x) * 4;
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = 7;
+      p[3] = 9;
+    }
+  uint8_t* dst_bits = nullptr;
+  const HANDLE dst_bmp = create_dib_section32(3, 3, &dst_bits);
+  const HANDLE src = create_compatible_dc(0), dst = create_compatible_dc(0);
+  select_bitmap(src, src_bmp);
+  select_bitmap(dst, dst_bmp);
+  // A 5 x 5 block from source (1, -1) to destination (-1, 1): only source (2..3, 0..1) lands,
+  // at destination (0..1, 2..2).
+  ASSERT_TRUE(bit_blt(dst, -1, 1, 5, 5, src, 1, -1, SRCCOPY));
+  auto at = [&](int x, int y) { return dst_bits + ((2 - y) * 3 + x) * 4; };
+  EXPECT_EQ(at(0, 2)[0], 2);
+  EXPECT_EQ(at(0, 2)[1], 0);
+  EXPECT_EQ(at(1, 2)[0], 3);
+  EXPECT_EQ(at(0, 2)[2], 7);
+  EXPECT_EQ(at(0, 2)[3], 0);  // a bitmap's fourth byte is not copied as colour
+  EXPECT_EQ(at(2, 2)[2], 0);  // past the source's right edge: untouched
+  EXPECT_EQ(at(0, 1)[2], 0);
+  EXPECT_FALSE(bit_blt(dst, 0, 0, 1, 1, src, 0, 0, 0x00EE0086));  // only source copy
+  const HANDLE empty = create_compatible_dc(0);
+  EXPECT_FALSE(bit_blt(dst, 0, 0, 1, 1, empty, 0, 0, SRCCOPY));  // no bitmap to read
+  for (HANDLE dc : {src, dst, empty}) delete_dc(dc);
+  for (HANDLE h : {src_bmp, dst_bmp}) delete_object(h);
+}
