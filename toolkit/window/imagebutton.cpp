@@ -147,13 +147,13 @@ LONGWORD BITMAPTOREGION(const std::string& BMPNAME, LONGWORD TRANSCOLOR, BYTE TO
   get_bitmap_info(bitmap, &loaded);
   uint8_t* bits = nullptr;
   const HANDLE bits32 = create_dib_section32(loaded.WIDTH, loaded.HEIGHT, &bits);
-  const HANDLE previous32 = bits32 ? select_bitmap(memory, bits32) : 0;
   if (bits32 == 0) {
     delete_dc(memory);
     delete_object(palette);
     delete_object(bitmap);
     return 0;
   }
+  const HANDLE previous32 = select_bitmap(memory, bits32);
 
   // Copy the loaded image into the 32-bit one through a second context holding it and its palette.
   const HANDLE source = create_compatible_dc(memory);

@@ -239,7 +239,8 @@ bool bit_blt(HANDLE dest, int32_t x, int32_t y, int32_t width, int32_t height, H
   if (rop != SRCCOPY || !view_of(dest, &to) || !view_of(source, &from)) return false;
   // Clip the block to both pixel areas, moving both corners together.
   const int32_t dx_min = std::max({0, -x, -sx}), dy_min = std::max({0, -y, -sy});
-  const int32_t w = std::min({width, to.width - x, from.width - sx}) , h = std::min({height, to.height - y, from.height - sy});
+  const int32_t w = std::min({width, to.width - x, from.width - sx});
+  const int32_t h = std::min({height, to.height - y, from.height - sy});
   if (w <= dx_min || h <= dy_min) return true;
   // Through a copy, so that a block copied within one device context reads the old pixels.
   const size_t row_bytes = static_cast<size_t>(w - dx_min) * 4;
