@@ -21,6 +21,9 @@ State& state() {
 
 bool ensure_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SDL would turn SIGINT and SIGTERM into a quit event, which no window message stands for:
+  // the program would run on. Leave them their ordinary effect of ending the process.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
