@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib/common.sh"
 : "${IMAGE_BUTTONS:?}" "${TEXTMASK:?}"
 start_x
 
-xdotool mousemove 1000 750  # the window must not open under the pointer
+# A new server's pointer stands at the screen's centre: over the scene, away from the buttons.
 (cd "$E2E_OUT" && exec "$IMAGE_BUTTONS") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
 SHOWCASE_PID=$!
 win=$(wait_window "Pulsanti sagomati")
