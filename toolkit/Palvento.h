@@ -5,6 +5,7 @@
 #include "types.h"
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
+#include "regionscan.h"
 #include "tgatexture.h"
 #include "view.h"
 #include "valuefile.h"
@@ -14,3 +15,4 @@
 #include "tga.h"
 #include "tgaslots.h"
 #include "pcx.h"
+#include "window/imagebutton.h"
