@@ -7,3 +7,5 @@
 #include "runtime/fatal.h"
 #include "tgatexture.h"
 #include "window_globals.h"
+#include "text3d.h"
+#include "picking.h"
