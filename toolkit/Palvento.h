@@ -6,6 +6,7 @@
 #include "runtime/checked.h"
 #include "runtime/fatal.h"
 #include "tgatexture.h"
+#include "view.h"
 #include "window_globals.h"
 #include "text3d.h"
 #include "picking.h"
