@@ -43,7 +43,4 @@ struct GlyphShape {
 // give an empty shape that does not advance.
 GlyphShape glyph_shape(const OutlineFont& font, uint8_t code, double tolerance);
 
-// The Unicode code point of a Windows-1252 code, 0 for controls and unassigned codes.
-char32_t cp1252_code_point(uint8_t code);
-
 }  // namespace Palvento::platform::fonts

@@ -4,19 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/encoding.h"
 #include "platform/fonts/font_face.h"
 #include FT_OUTLINE_H
 
 namespace Palvento::platform::fonts {
 
 namespace {
-
-// Unicode of codes 0x80..0x9F; 0 where Windows-1252 assigns nothing.
-constexpr char32_t CP1252_HIGH[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // A curve is split into at most this many chords, whatever the tolerance.
 constexpr int MAX_CHORDS = 64;
@@ -97,8 +91,10 @@ void tidy(std::vector<std::vector<ContourPoint>>& contours) {
 
 // The outline of the glyph for `code` after the font's thickening and slant; false if none.
 bool load_outline(const OutlineFont& font, uint8_t code, FT_Vector& advance) {
-  char32_t cp = cp1252_code_point(code);
-  if (cp == 0) return false;
+  // Control characters have no shape; the face's missing-glyph box stands for anything else
+  // it lacks.
+  char32_t cp = cp1252_to_unicode(code);
+  if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
   FT_Face face = font.face;
   FT_UInt index = FT_Get_Char_Index(face, cp);
   if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) return false;
@@ -136,12 +132,6 @@ void rotate(GlyphShape& shape, double orientation_deg, double escapement_deg) {
 }
 
 }  // namespace
-
-char32_t cp1252_code_point(uint8_t code) {
-  if (code < 0x20 || code == 0x7F) return 0;
-  if (code >= 0x80 && code <= 0x9F) return CP1252_HIGH[code - 0x80];
-  return code;  // the rest coincides with Latin-1
-}
 
 GlyphShape glyph_shape(const OutlineFont& font, uint8_t code, double tolerance) {
   GlyphShape shape;
