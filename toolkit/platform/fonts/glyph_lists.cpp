@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <numbers>
+#include <utility>
 
 #include "platform/fonts/font_face.h"
 
@@ -19,7 +21,7 @@ using fonts::GlyphShape;
 // Chord error when the caller leaves the choice: a 1000-pixel em strays by under a pixel.
 constexpr double DEFAULT_DEVIATION = 1.0 / 1024;
 // Walls meeting at less than this turn are shaded as one rounded wall.
-const double SMOOTH_JOINT_COS = std::cos(25.0 * 3.14159265358979 / 180);
+const double SMOOTH_JOINT_COS = std::cos(25.0 * std::numbers::pi / 180);
 
 struct Vec2 {
   double x, y;
