@@ -1,4 +1,44 @@
-// Entry of the showcase.
-#include "Palvento.h"
+// Entry of the showcase: asks for full screen, opens the window, sets the view, the render
+// state and the light, builds the scene, runs the frame loop, then releases what it made.
+#include <GL/gl.h>
 
-int main() { return Palvento::run_program("showcase", [] { return 0; }); }
+#include "Palvento.h"
+#include "frame.h"
+#include "platform/messagebox.h"
+#include "platform/window_system.h"
+#include "scene.h"
+#include "window/msgpump.h"
+#include "window/window.h"
+
+using namespace Palvento;
+
+namespace {
+
+const char* const QUESTION = "Settare lo schermo intero?  ";
+const char* const QUESTION_CAPTION = "Video!";
+const char* const APPNAME =
+    "Esempio del caricamento di file VORM ed assemblaggio di modello composto mediante file inc ";
+
+int showcase() {
+  platform::use_desktop_message_boxes();
+  FULLSCREEN = platform::message_box(QUESTION, QUESTION_CAPTION, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+               platform::IDNO;
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW(APPNAME, 800, 600, 32, FULLSCREEN);
+  OPENGL_INIT(400.0, 0, 0, 0, 0);
+  SETGLREFRACTIVE();
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  OPENGL_CREATELIST();
+  do {
+    glClear(GL_COLOR_BUFFER_BIT);
+    SETGLMSG();
+    OPENGL_DRAW();
+    platform::swap_buffers(DCWINDOW);
+  } while (ACTIVE);
+  DELETEOGLWINDOW();
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_program("showcase", showcase); }

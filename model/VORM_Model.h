@@ -3,3 +3,10 @@
 #pragma once
 
 #include "Palvento.h"
+#include "builder.h"
+#include "draw.h"
+#include "faces.h"
+#include "loader.h"
+#include "modeltable.h"
+#include "tubes.h"
+#include "textures.h"

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   googletest libgtest-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
   libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
 )
 

@@ -41,7 +41,7 @@ int desktop_message_box(const char* text, const char* caption, unsigned style) {
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     // No desktop to show it on: say it on stderr; a question is answered No.
-    std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
+    std::fprintf(stderr, "[%s] %s (no message box: %s)\n", utf8_caption.c_str(), utf8_text.c_str(), SDL_GetError());
     return yes_no ? IDNO : IDOK;
   }
   return pressed;

@@ -1,0 +1,178 @@
+// The model builder. Every element becomes an element frame in its kind's list: switches,
+// modelview transform, texture transform, geometry (and the back side), then everything undone.
+#include "builder.h"
+
+#include <GL/gl.h>
+
+#include "faces.h"
+#include "modeltable.h"
+#include "solids.h"
+#include "tubes.h"
+#include "view.h"
+
+namespace VORM_Model {
+
+using namespace Palvento;
+
+namespace {
+
+// A switch is on only at 1; every other value is off.
+bool on(LONGINT value) { return value == 1; }
+
+// The parts of an element frame that every kind shares, read from the kind's table.
+template <class TABLE>
+void begin_frame(const TABLE& t, LONGINT i, bool tube_turn) {
+  if (on(t.SETBLEND[i])) glEnable(GL_BLEND);
+  if (on(t.SETSPRITE[i])) SETGLSPRITE();
+  glPushMatrix();
+  glTranslatef(t.X[i], t.Y[i], t.Z[i]);
+  // Tubes are emitted along their own +Z; the turn carries +Z onto the model's +Y.
+  if (tube_turn) glRotatef(90, -1, 0, 0);
+  glRotatef(t.RX[i], 1, 0, 0);
+  glRotatef(t.RY[i], 0, 1, 0);
+  glRotatef(t.RZ[i], 0, 0, 1);
+  // Triangles and quads have no scale step.
+  if constexpr (requires { t.SX[i]; }) glScalef(t.SX[i], t.SY[i], t.SZ[i]);
+  glMatrixMode(GL_TEXTURE);
+  glPushMatrix();
+  glTranslatef(t.TX[i], t.TY[i], 0);
+  glRotatef(t.TR[i], 0, 0, 1);
+  glScalef(t.TSX[i], t.TSY[i], 1);
+}
+
+template <class TABLE>
+void end_frame(const TABLE& t, LONGINT i) {
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  if (on(t.SETBLEND[i])) glDisable(GL_BLEND);
+  if (on(t.SETSPRITE[i])) SETGLSPRITEOFF();
+}
+
+// Draws the far side of a face or tube: the twin's normals, front faces culled.
+template <class EMIT>
+void back_side(LONGINT setbackface, EMIT emit_twin) {
+  if (!on(setbackface)) return;
+  glCullFace(GL_FRONT);
+  emit_twin();
+  glCullFace(GL_BACK);
+}
+
+// Issues the element frames of one kind; the bound is read once.
+template <class TABLE, class ELEMENT>
+void emit_kind(const TABLE& table, ELEMENT element) {
+  const LONGINT count = table.COUNT;
+  for (LONGINT i = 1; i <= count; ++i) element(table, i);
+}
+
+// Stores a list name for one kind (a fresh one unless given) and records its elements.
+template <class TABLE, class ELEMENT>
+void build_kind(TABLE& table, LONGWORD& list_field, ELEMENT element, LONGWORD name = 0) {
+  list_field = name ? name : glGenLists(1);
+  glNewList(list_field, GL_COMPILE);
+  emit_kind(table, element);
+  glEndList();
+}
+
+void triangle(const TGLTRIANGLE& t, LONGINT i) {
+  begin_frame(t, i, false);
+  TTRIANGOLO_(t.TX2[i], t.X1[i], t.Y1[i], t.Z1[i], t.X2[i], t.Y2[i], t.Z2[i], t.X3[i], t.Y3[i], t.Z3[i]);
+  back_side(t.SETBACKFACE[i], [&] {
+    TTRIANGOLO2_(t.TX2[i], t.X1[i], t.Y1[i], t.Z1[i], t.X2[i], t.Y2[i], t.Z2[i], t.X3[i], t.Y3[i], t.Z3[i]);
+  });
+  end_frame(t, i);
+}
+
+void quad(const TGLQUAD& q, LONGINT i) {
+  begin_frame(q, i, false);
+  QUAD_(q.X1[i], q.Y1[i], q.Z1[i], q.X2[i], q.Y2[i], q.Z2[i], q.X3[i], q.Y3[i], q.Z3[i], q.X4[i], q.Y4[i], q.Z4[i]);
+  back_side(q.SETBACKFACE[i], [&] {
+    QUAD2_(q.X1[i], q.Y1[i], q.Z1[i], q.X2[i], q.Y2[i], q.Z2[i], q.X3[i], q.Y3[i], q.Z3[i], q.X4[i], q.Y4[i],
+           q.Z4[i]);
+  });
+  end_frame(q, i);
+}
+
+void cube(const TGLCUBE& c, LONGINT i) {
+  begin_frame(c, i, false);
+  CUBO(-1, -1, -1, 1, 1, 1, 1);
+  end_frame(c, i);
+}
+
+void joint_tube(const TGLJOINTTUBE& j, LONGINT i) {
+  begin_frame(j, i, true);
+  GIUTOTUBO_(0, 0, 0, j.N[i], j.DIVISION[i], j.START[i], j.FINE[i], j.R[i], j.RY1[i], j.RY2[i], j.H[i]);
+  back_side(j.SETBACKFACE[i], [&] {
+    GIUTOTUBO2_(0, 0, 0, j.N[i], j.DIVISION[i], j.START[i], j.FINE[i], j.R[i], j.RY1[i], j.RY2[i], j.H[i]);
+  });
+  end_frame(j, i);
+}
+
+void morph_tube(const TGLMORPHTUBE& m, LONGINT i) {
+  begin_frame(m, i, true);
+  const bool disc = on(m.SETPLANETEXTURE[i]);
+  auto emit = [&](bool twin) {
+    if (disc) {
+      (twin ? DISCO2_ : DISCO_)(0, 0, 0, m.N[i], m.START[i], m.FINE[i], m.RS1[i], m.RS2[i], m.RI1[i], m.RI2[i],
+                                m.H[i]);
+    } else {
+      (twin ? CONOTRONCO2_ : CONOTRONCO_)(0, 0, 0, m.N[i], m.START[i], m.FINE[i], m.RS1[i], m.RS2[i], m.RI1[i],
+                                          m.RI2[i], m.H[i]);
+    }
+  };
+  emit(false);
+  back_side(m.SETBACKFACE[i], [&] { emit(true); });
+  end_frame(m, i);
+}
+
+void semisphere(const TGLSEMISPHERE& s, LONGINT i) {
+  begin_frame(s, i, false);
+  // Both sides of the cap show with the same normals: culling is off around it.
+  const bool two_sided = on(s.SETBACKFACE[i]);
+  if (two_sided) glDisable(GL_CULL_FACE);
+  CALOTTA(0, 0, 0, s.R[i], s.N[i], s.ND1[i], s.ND2[i], s.NDS[i], s.NDI[i]);
+  if (two_sided) glEnable(GL_CULL_FACE);
+  end_frame(s, i);
+}
+
+void sphere(const TGLSPHERE& s, LONGINT i) {
+  begin_frame(s, i, false);
+  SFERA(0, 0, 0, s.R[i], s.N[i]);
+  end_frame(s, i);
+}
+
+void torus(const TGLTORUS& t, LONGINT i) {
+  begin_frame(t, i, false);
+  TOROIDE(0, 0, 0, t.TUBER[i], t.R[i], t.SIDES[i], t.RINGS[i]);
+  end_frame(t, i);
+}
+
+}  // namespace
+
+void BUILDMODELVORM(LONGINT NUM) {
+  // The first list name is requested before the slot is touched: a bad slot stops after it.
+  const LONGWORD first = glGenLists(1);
+  TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
+  build_kind(m.TRIANGLE, m.TRIANGLE.TRIANGLE, triangle, first);
+  build_kind(m.QUAD, m.QUAD.QUAD, quad);
+  build_kind(m.CUBE, m.CUBE.CUBE, cube);
+  build_kind(m.JOINTTUBE, m.JOINTTUBE.JOINTTUBE, joint_tube);
+  build_kind(m.MORPHTUBE, m.MORPHTUBE.MORPHTUBE, morph_tube);
+  build_kind(m.SEMISPHERE, m.SEMISPHERE.SEMISPHERE, semisphere);
+  build_kind(m.SPHERE, m.SPHERE.SPHERE, sphere);
+  build_kind(m.TORUS, m.TORUS.TORUS, torus);
+}
+
+void emit_model_immediate(LONGINT NUM) {
+  const TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
+  emit_kind(m.TRIANGLE, triangle);
+  emit_kind(m.QUAD, quad);
+  emit_kind(m.CUBE, cube);
+  emit_kind(m.JOINTTUBE, joint_tube);
+  emit_kind(m.MORPHTUBE, morph_tube);
+  emit_kind(m.SEMISPHERE, semisphere);
+  emit_kind(m.SPHERE, sphere);
+  emit_kind(m.TORUS, torus);
+}
+
+}  // namespace VORM_Model

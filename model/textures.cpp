@@ -1,0 +1,64 @@
+// Model textures: the loader by name ending and the BMP, TGA and PCX texture loaders.
+#include "textures.h"
+
+#include <GL/gl.h>
+
+#include "platform/bmp.h"
+#include "platform/files.h"
+
+namespace VORM_Model {
+
+namespace {
+
+std::string text_of(PCHAR text) { return text ? text : ""; }
+
+}  // namespace
+
+void LOADTEXTUREMODEL(PCHAR IMGFILE, LONGINT NUM) {
+  IMAGEMDLVORM[NUM] = IMGFILE;
+  const std::string ext = Palvento::READEXT(text_of(IMGFILE));
+  if (ext == "BMP") LOADTEXTUREBMP(IMGFILE, NUM);
+  if (ext == "TGA") LOADTEXTURETGA(text_of(IMGFILE), NUM);
+  if (ext == "PCX") LOADTEXTUREPCX(text_of(IMGFILE), NUM);
+}
+
+void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
+  const std::string name = text_of(BMPFILE);
+  if (!Palvento::platform::file_exists(name)) return;
+  Palvento::platform::bitmap_rows bitmap;
+  if (!Palvento::platform::load_bmp_file(name, bitmap)) return;
+  // Rows are padded to 4 bytes: swap each row's pixels and step over its padding, so that a
+  // bitmap of any width comes out R, G, B.
+  const size_t row_bytes = Palvento::platform::bmp_row_bytes(bitmap.width);
+  for (LONGINT y = 0; y < bitmap.height; ++y) Palvento::SWAPRGB(bitmap.bits.data() + y * row_bytes, bitmap.width);
+
+  glEnable(GL_TEXTURE_2D);
+  glGenTextures(1, &TEXTUREMDLVORM[NUM]);
+  glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORM[NUM]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Bottom row first: the image's bottom row lies at t = 0 and the picture shows upright.
+  glTexImage2D(GL_TEXTURE_2D, 0, 3, bitmap.width, bitmap.height, 0, GL_RGB, GL_UNSIGNED_BYTE, bitmap.bits.data());
+  glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORM[NUM]);
+}
+
+void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
+  if (!Palvento::platform::file_exists(TGAFILE)) return;
+  TGATEXTURE& entry = TEXTUREMDLVORMTGA[NUM];
+  if (!Palvento::LOADTGA(entry, TGAFILE)) return;
+  Palvento::upload_tga_texture(entry);
+}
+
+void LOADTEXTUREPCX(const std::string& PCXFILE, LONGINT NUM) {
+  if (!Palvento::platform::file_exists(PCXFILE)) return;
+  LONGWORD& entry = TEXTUREMDLVORMPCX[NUM];
+  entry = Palvento::LOADPCX(PCXFILE);
+}
+
+}  // namespace VORM_Model

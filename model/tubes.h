@@ -1,0 +1,33 @@
+// Tube-like model elements, each one GL_QUAD_STRIP swept about +Z over the segments
+// START .. NUMPOINTS - FINE: cone frustums (CONOTRONCO_), ring bands (DISCO_) and joint tubes
+// (GIUTOTUBO_), with their back-side twins. (X, Y, Z) is added to every vertex.
+#pragma once
+#include "types.h"
+
+namespace VORM_Model {
+
+using Palvento::LONGINT;
+using Palvento::SINGLE;
+
+// Frustum side: upper rim RIN1 x RIN2 at Z + H, lower rim ROUT1 x ROUT2 at Z; one flat
+// normal per step (left in FNORMAL). NUMPOINTS = 0 gives an empty strip.
+void CONOTRONCO_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START, LONGINT FINE,
+                 SINGLE RIN1, SINGLE RIN2, SINGLE ROUT1, SINGLE ROUT2, SINGLE H);
+void CONOTRONCO2_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START, LONGINT FINE,
+                  SINGLE RIN1, SINGLE RIN2, SINGLE ROUT1, SINGLE ROUT2, SINGLE H);
+
+// Band between the upper rim RS1 x RS2 at Z + H and the lower rim RI1 x RI2 at Z; each
+// vertex's normal is its position. NUMPOINTS = 0 gives an empty strip.
+void DISCO_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START, LONGINT FINE,
+            SINGLE RS1, SINGLE RS2, SINGLE RI1, SINGLE RI2, SINGLE H);
+void DISCO2_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START, LONGINT FINE,
+             SINGLE RS1, SINGLE RS2, SINGLE RI1, SINGLE RI2, SINGLE H);
+
+// Cylinder of radius R cut by z = Z + H + (RY1 / R)(y - Y) above and z = Z + (RY2 / R)(y - Y)
+// below, over a 1/DIVISION turn. NUMPOINTS = 0 or DIVISION = 0 gives an empty strip.
+void GIUTOTUBO_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT DIVISION, LONGINT START,
+                LONGINT FINE, SINGLE R, SINGLE RY1, SINGLE RY2, SINGLE H);
+void GIUTOTUBO2_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT DIVISION,
+                 LONGINT START, LONGINT FINE, SINGLE R, SINGLE RY1, SINGLE RY2, SINGLE H);
+
+}  // namespace VORM_Model

@@ -1,0 +1,87 @@
+# Shared steps of the end-to-end tests: a private X server, the showcase started from a data
+# folder, window look-up by title, answers to the start-up question, screenshots.
+# Environment (set by ctest): SHOWCASE, SOURCE_DIR, CLOSE_WINDOW, E2E_OUT.
+set -euo pipefail
+
+: "${SHOWCASE:?}" "${SOURCE_DIR:?}" "${E2E_OUT:=/tmp/e2e-out}"
+mkdir -p "$E2E_OUT"
+SCREEN_W=1024
+SCREEN_H=768
+XVFB_PID=
+SHOWCASE_PID=
+
+cleanup() {
+  [ -n "$SHOWCASE_PID" ] && kill "$SHOWCASE_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on the first free display number from 50.
+start_x() {
+  local n=50
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  fail "Xvfb did not start"
+}
+
+# Starts the showcase with the working directory $1 (default: the source tree).
+start_showcase() {
+  local dir="${1:-$SOURCE_DIR}"
+  (cd "$dir" && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
+  SHOWCASE_PID=$!
+}
+
+# Prints the id of the top-level window whose title is exactly $1, waiting up to 20 s.
+wait_window() {
+  local title="$1" id
+  for _ in $(seq 200); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  fail "no window titled '$title'"
+}
+
+# Geometry of a window: prints "WIDTH HEIGHT X Y".
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h, x, y}'
+}
+
+# Answers the full-screen question: "no" (Escape) or "yes" (Return).
+answer_question() {
+  local box key
+  box=$(wait_window "Video!")
+  key=Escape
+  [ "$1" = yes ] && key=Return
+  sleep 0.3
+  xdotool windowfocus --sync "$box" key "$key"
+}
+
+# Waits for the showcase to end (up to 20 s) and sets EXIT_CODE to its exit code.
+wait_exit() {
+  for _ in $(seq 200); do
+    if ! kill -0 "$SHOWCASE_PID" 2>/dev/null; then
+      EXIT_CODE=0
+      wait "$SHOWCASE_PID" || EXIT_CODE=$?
+      SHOWCASE_PID=
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the showcase did not end"
+}
+
+screenshot() { import -window root "$E2E_OUT/$1.png"; }
+
+# Mean of one channel (r, g or b, 0..255) over a region WxH+X+Y of a screenshot.
+region_mean() {
+  convert "$E2E_OUT/$1.png" -crop "$2" +repage -format "%[fx:int(255*mean.$3)]" info:
+}
+
+APPNAME="Esempio del caricamento di file VORM ed assemblaggio di modello composto mediante file inc "

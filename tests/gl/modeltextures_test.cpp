@@ -1,0 +1,208 @@
+// Model textures in a real context: the loader chosen by the name's ending in any case, the
+// three texture entries of a slot independent, BMP colours right for every width.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VORM_Model.h"
+#include "support/gl/gl_window.h"
+#include "support/message_boxes.h"
+#include "support/temp_files.h"
+
+using namespace VORM_Model;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+void put32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// Pixel (x, y) of a test picture, y counted from the bottom row.
+Bytes colour(int x, int y) { return {uint8_t(40 * x + 1), uint8_t(100 + y), uint8_t(250 - 30 * x)}; }
+
+// A bitmap of the test picture: rows bottom first, B, G, R, padded to 4 bytes.
+Bytes bmp(int width, int height, uint16_t bits = 24) {
+  size_t row = (size_t(width) * 3 + 3) & ~size_t{3};
+  Bytes b(54 + row * height, 0);
+  b[0] = 'B', b[1] = 'M';
+  put32(b, 2, uint32_t(b.size()));
+  put32(b, 10, 54);
+  put32(b, 14, 40);
+  put32(b, 18, uint32_t(width));
+  put32(b, 22, uint32_t(height));
+  b[26] = 1;
+  b[28] = uint8_t(bits);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      Bytes c = colour(x, y);
+      uint8_t* p = &b[54 + y * row + 3 * x];
+      p[0] = c[2], p[1] = c[1], p[2] = c[0];
+    }
+  return b;
+}
+
+Bytes tga24(uint16_t width, uint16_t height) {
+  Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), 0, uint8_t(height), 0, 24, 0};
+  b.resize(b.size() + 3u * width * height, 0x44);
+  return b;
+}
+
+Bytes pcx(int width, int height) {
+  Bytes b(128, 0);
+  b[8] = uint8_t(width - 1), b[10] = uint8_t(height - 1);
+  b.resize(128 + 1 + 768, 0x33);
+  return b;
+}
+
+GLint integer(GLenum what) {
+  GLint v = 0;
+  glGetIntegerv(what, &v);
+  return v;
+}
+
+struct Entries {
+  LONGWORD bmp, tga, pcx;
+  bool operator==(const Entries&) const = default;
+};
+
+Entries entries(LONGINT num) { return {TEXTUREMDLVORM[num], TEXTUREMDLVORMTGA[num].TEXID, TEXTUREMDLVORMPCX[num]}; }
+
+void set_entries(LONGINT num, Entries e) {
+  TEXTUREMDLVORM[num] = e.bmp;
+  TEXTUREMDLVORMTGA[num].TEXID = e.tga;
+  TEXTUREMDLVORMPCX[num] = e.pcx;
+}
+
+}  // namespace
+
+TEST(LOADTEXTUREBMP, RowsOfAnyWidthShowTheRightColours) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  for (int width : {5, 4, 1, 3}) {
+    const int height = 3;
+    std::string name = dir.write("w" + std::to_string(width) + ".bmp", text(bmp(width, height)));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    LOADTEXTUREBMP(name.c_str(), 9);
+    ASSERT_NE(TEXTUREMDLVORM[9], 0u);
+    EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(TEXTUREMDLVORM[9]));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 4);
+    Bytes texels(size_t(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    Bytes expected;  // bottom row first: the bottom of the picture lies at t = 0
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        Bytes c = colour(x, y);
+        expected.insert(expected.end(), c.begin(), c.end());
+      }
+    EXPECT_EQ(texels, expected) << "width " << width;
+  }
+}
+
+TEST(LOADTEXTUREMODEL, ChoosesTheLoaderByEndingInAnyCase) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  const std::string base = dir.path + "/";
+  dir.write("a.bmp", text(bmp(4, 4)));
+  dir.write("b.Bmp", text(bmp(4, 4)));
+  dir.write("c.tga", text(tga24(2, 2)));
+  dir.write("d.TgA", text(tga24(2, 2)));
+  dir.write("e.pcx", text(pcx(2, 2)));
+  dir.write("f.pcX", text(pcx(2, 2)));
+  dir.write("g.png", text(bmp(4, 4)));
+  dir.write("h.bmpx", text(bmp(4, 4)));
+  struct Case {
+    std::string file;
+    char changed;  // 'b', 't', 'p', or 0 for none
+  } cases[] = {{"a.bmp", 'b'}, {"b.Bmp", 'b'}, {"c.tga", 't'}, {"d.TgA", 't'}, {"e.pcx", 'p'},
+               {"f.pcX", 'p'}, {"g.png", 0},   {"h.bmpx", 0},  {"missing.bmp", 0}};
+  for (const Case& c : cases) {
+    const std::string name = base + c.file;
+    const Entries before{1001, 1002, 1003};
+    set_entries(4, before);
+    testsupport::MessageBoxRecorder boxes;
+    LOADTEXTUREMODEL(name.c_str(), 4);
+    EXPECT_EQ(IMAGEMDLVORM[4], name.c_str()) << c.file;  // the caller's text itself
+    EXPECT_TRUE(boxes.boxes.empty()) << c.file;
+    Entries after = entries(4);
+    EXPECT_EQ(after.bmp != before.bmp, c.changed == 'b') << c.file;
+    EXPECT_EQ(after.tga != before.tga, c.changed == 't') << c.file;
+    EXPECT_EQ(after.pcx != before.pcx, c.changed == 'p') << c.file;
+    if (c.changed) {
+      LONGWORD made = c.changed == 'b' ? after.bmp : c.changed == 't' ? after.tga : after.pcx;
+      EXPECT_TRUE(glIsTexture(made)) << c.file;
+      EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(made)) << c.file;
+    }
+  }
+}
+
+TEST(LOADTEXTUREMODEL, KeepsTheThreeEntriesOfASlotApart) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  const std::string bmp_name = dir.write("p.bmp", text(bmp(2, 2)));
+  const std::string tga_name = dir.write("p.tga", text(tga24(3, 1)));
+  const std::string pcx_name = dir.write("p.pcx", text(pcx(4, 4)));
+  set_entries(2, {0, 0, 0});
+  LOADTEXTUREMODEL(bmp_name.c_str(), 2);
+  LOADTEXTUREMODEL(tga_name.c_str(), 2);
+  LOADTEXTUREMODEL(pcx_name.c_str(), 2);
+  Entries e = entries(2);
+  EXPECT_NE(e.bmp, 0u);
+  EXPECT_NE(e.tga, 0u);
+  EXPECT_NE(e.pcx, 0u);
+  EXPECT_TRUE(e.bmp != e.tga && e.tga != e.pcx && e.bmp != e.pcx);
+  EXPECT_EQ(IMAGEMDLVORM[2], pcx_name.c_str());
+  const TGATEXTURE& t = TEXTUREMDLVORMTGA[2];
+  EXPECT_EQ(t.WIDTH, 3u);
+  EXPECT_EQ(t.HEIGHT, 1u);
+  EXPECT_EQ(t.BPP, 24u);
+  EXPECT_EQ(t.TYP, LONGWORD{GL_RGB});
+  EXPECT_EQ(t.IMAGEDATA, nullptr);
+
+  // A PCX whose sides are not powers of two stores 0 over the earlier name.
+  const std::string odd = dir.write("odd.pcx", text(pcx(3, 4)));
+  LOADTEXTUREMODEL(odd.c_str(), 2);
+  EXPECT_EQ(entries(2), (Entries{e.bmp, e.tga, 0}));
+}
+
+TEST(LOADTEXTUREBMP, UnusableBitmapsMakeNoTextureSilently) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  Bytes truncated = bmp(4, 4);
+  truncated.resize(60);
+  const std::string names[] = {dir.write("deep.bmp", text(bmp(4, 4, 32))), dir.write("cut.bmp", text(truncated)),
+                               dir.write("junk.bmp", "not a bitmap"), dir.path + "/missing.bmp", dir.path};
+  for (const std::string& name : names) {
+    TEXTUREMDLVORM[6] = 77;
+    testsupport::MessageBoxRecorder boxes;
+    LOADTEXTUREMODEL(name.c_str(), 6);
+    EXPECT_EQ(TEXTUREMDLVORM[6], 77u) << name;
+    EXPECT_TRUE(boxes.boxes.empty()) << name;
+  }
+}
+
+TEST(LOADTEXTUREMODEL, StopsOnSlotOutsideOrShortName) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  const std::string tga_name = dir.write("q.tga", text(tga24(1, 1)));
+  LOADTEXTUREMODEL(tga_name.c_str(), 150);
+  EXPECT_NE(TEXTUREMDLVORMTGA[150].TEXID, 0u);
+  EXPECT_THROW(LOADTEXTUREMODEL(tga_name.c_str(), 151), Palvento::RangeCheckError);
+  EXPECT_THROW(LOADTEXTUREMODEL(tga_name.c_str(), -1), Palvento::RangeCheckError);
+  EXPECT_THROW(LOADTEXTUREMODEL("ab", 0), Palvento::RangeCheckError);
+  // A failed TGA decode shows its message and keeps the entry.
+  const std::string bad = dir.write("bad.tga", std::string(10, '\0'));
+  LONGWORD kept = TEXTUREMDLVORMTGA[150].TEXID;
+  testsupport::MessageBoxRecorder boxes;
+  LOADTEXTUREMODEL(bad.c_str(), 150);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Could not read file header");
+  EXPECT_EQ(TEXTUREMDLVORMTGA[150].TEXID, kept);
+}

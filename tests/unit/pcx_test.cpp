@@ -1,0 +1,133 @@
+// The PCX decoder on files written here: sizes, run pairs, palette bytes, short data; POWER2
+// and SWAPRGB.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Palvento.h"
+
+using namespace Palvento;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr uint8_t MARKER = 12;
+
+// Palette entry i is (i, 255 - i, i ^ 0x5A).
+Bytes pcx(int xmin, int ymin, int xmax, int ymax, const Bytes& data) {
+  Bytes b(128, 0);
+  b.reserve(128 + data.size() + 769);
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
+  int edges[] = {xmin, ymin, xmax, ymax};
+  for (int i = 0; i < 4; ++i) b[4 + 2 * i] = uint8_t(edges[i]), b[5 + 2 * i] = uint8_t(edges[i] >> 8);
+  b.insert(b.end(), data.begin(), data.end());
+  b.push_back(MARKER);
+  for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A)});
+  return b;
+}
+
+Bytes entry(int i) { return {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A), 48}; }
+
+// The decoded pixels as palette indices, -1 for a pixel left zero.
+std::vector<int> indices(const pcx_image& image) {
+  std::vector<int> out;
+  for (LONGINT i = 0; i < image.width * image.height; ++i) {
+    Bytes px(image.pixels.get() + 4 * i, image.pixels.get() + 4 * i + 4);
+    int found = px == Bytes{0, 0, 0, 0} ? -1 : -2;
+    for (int e = 0; e < 256 && found == -2; ++e)
+      if (px == entry(e)) found = e;
+    out.push_back(found);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(LOADPCX, AcceptsOnlyPowerOfTwoSides) {
+  struct Case {
+    int xmin, ymin, xmax, ymax;
+    bool accepted;
+  } cases[] = {
+      {0, 0, 3, 1, true},     // 4 x 2
+      {0, 0, 2, 1, false},    // 3 x 2
+      {0, 0, 3, 5, false},    // 4 x 6
+      {1, 0, 0, 3, false},    // 0 x 4
+      {0, 0, 0, 0, true},     // 1 x 1
+      {10, 20, 17, 23, true}, // 8 x 4 away from the origin
+      {5, 0, 0, 3, false},    // negative width
+  };
+  for (const Case& c : cases) {
+    Bytes file = pcx(c.xmin, c.ymin, c.xmax, c.ymax, Bytes(64, 1));
+    pcx_image image;
+    EXPECT_EQ(decode_pcx(file.data(), file.size(), image), c.accepted) << c.xmax << "x" << c.ymax;
+    EXPECT_EQ(image.pixels != nullptr, c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(image.width, c.xmax + 1 - c.xmin);
+      EXPECT_EQ(image.height, c.ymax + 1 - c.ymin);
+    }
+  }
+}
+
+TEST(LOADPCX, DecodesRunPairsThroughThePalette) {
+  struct Case {
+    Bytes data;
+    std::vector<int> expected;  // 4 x 2 image, top row first
+  } cases[] = {
+      {{0xC3, 0x05}, {5, 5, 5, -1, -1, -1, -1, -1}},
+      {{0x05}, {5, -1, -1, -1, -1, -1, -1, -1}},
+      {{0xC0, 0x05, 0x07}, {7, -1, -1, -1, -1, -1, -1, -1}},
+      {{0xC1, 0xC5, 0xC1, 0xFF, 0x00}, {0xC5, 0xFF, 0, -1, -1, -1, -1, -1}},
+      {{0x01, 0xC5, 0x02, 0x03, 0xC2, 0x04}, {1, 2, 2, 2, 2, 2, 3, 4}},
+      // Pixels beyond width x height are not stored, and the data after them is not read.
+      {{0xFF, 0x09, 0xC7}, {9, 9, 9, 9, 9, 9, 9, 9}},
+      // A run pair cut off by the end of the data ends the decoding; the palette marker that
+      // follows is not taken as its index.
+      {{0x01, 0xC4}, {1, -1, -1, -1, -1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    Bytes file = pcx(0, 0, 3, 1, c.data);
+    pcx_image image;
+    ASSERT_TRUE(decode_pcx(file.data(), file.size(), image));
+    EXPECT_EQ(indices(image), c.expected);
+  }
+}
+
+TEST(LOADPCX, StoresPaletteColourAndFourthByte48) {
+  Bytes file = pcx(0, 0, 0, 0, {0xC1, 0xD0});
+  pcx_image image;
+  ASSERT_TRUE(decode_pcx(file.data(), file.size(), image));
+  EXPECT_EQ(Bytes(image.pixels.get(), image.pixels.get() + 4), (Bytes{0xD0, 0x2F, 0xD0 ^ 0x5A, 48}));
+}
+
+TEST(LOADPCX, FileWithoutRoomForHeaderAndPaletteStops) {
+  Bytes file = pcx(0, 0, 0, 0, {});
+  ASSERT_EQ(file.size(), 897u);
+  pcx_image image;
+  EXPECT_TRUE(decode_pcx(file.data(), file.size(), image));  // no data: the pixel stays zero
+  EXPECT_EQ(indices(image), (std::vector<int>{-1}));
+  EXPECT_THROW(decode_pcx(file.data(), 896, image), RangeCheckError);
+  EXPECT_THROW(decode_pcx(file.data(), 0, image), RangeCheckError);
+}
+
+TEST(POWER2, OneAndDoublingsOnly) {
+  for (LONGINT n : {1, 2, 4, 8, 1024, 32768, 65536, 1 << 30}) EXPECT_TRUE(POWER2(n)) << n;
+  for (LONGINT n : {0, -1, -2, -4, 3, 5, 6, 12, 65535, 65537}) EXPECT_FALSE(POWER2(n)) << n;
+}
+
+TEST(SWAPRGB, SwapsFirstAndThirdByteOfEachPixel) {
+  Bytes b = {1, 2, 3, 4, 5, 6, 7};
+  SWAPRGB(b.data(), 2);
+  EXPECT_EQ(b, (Bytes{3, 2, 1, 6, 5, 4, 7}));
+  SWAPRGB(b.data(), 0);
+  EXPECT_EQ(b, (Bytes{3, 2, 1, 6, 5, 4, 7}));
+  // Every count around the 4-pixel steps of the fast swap; the byte after the last pixel stays.
+  for (LONGINT size = 1; size <= 40; ++size) {
+    Bytes data, expected;
+    for (LONGINT i = 0; i < 3 * size + 1; ++i) data.push_back(uint8_t(5 * i + size));
+    expected = data;
+    for (LONGINT p = 0; p < size; ++p) std::swap(expected[3 * p], expected[3 * p + 2]);
+    SWAPRGB(data.data(), size);
+    EXPECT_EQ(data, expected) << size;
+  }
+}

@@ -1,0 +1,221 @@
+// The TGA reader on fixtures written here: decoded bytes, reader state and every failure
+// message with its caption, one box per failed image.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Palvento.h"
+#include "support/message_boxes.h"
+#include "support/temp_files.h"
+
+using namespace Palvento;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr LONGWORD RGB = 0x1907, RGBA = 0x1908;
+
+Bytes tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bpp, const Bytes& body, uint8_t descriptor = 0) {
+  Bytes b = {0,          0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
+             uint8_t(height >> 8), bpp, descriptor};
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+
+Bytes cut(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + n); }
+
+// Four B, G, R pixels and the R, G, B bytes they decode to.
+const Bytes BGR4 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+const Bytes RGB4 = {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10};
+
+Bytes image_of(const TGATEXTURE& t) { return Bytes(t.IMAGEDATA, t.IMAGEDATA + t.WIDTH * t.HEIGHT * t.BPP / 8); }
+
+// Decodes and expects success without any box; returns the pixel bytes.
+Bytes decode_ok(const Bytes& file, TGATEXTURE& t) {
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_TRUE(decode_tga(t, file.data(), file.size()));
+  EXPECT_TRUE(boxes.boxes.empty());
+  Bytes pixels = image_of(t);
+  free_image_data(t);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(LOADTGA, Type2TwentyFourBitBecomesRgbInFileRowOrder) {
+  TGATEXTURE t{};
+  t.TEXID = 9;
+  EXPECT_EQ(decode_ok(tga(2, 2, 2, 24, BGR4), t), RGB4);
+  EXPECT_EQ(t.BPP, 24u);
+  EXPECT_EQ(t.WIDTH, 2u);
+  EXPECT_EQ(t.HEIGHT, 2u);
+  EXPECT_EQ(t.TYP, RGB);
+  EXPECT_EQ(t.TEXID, 9u);  // the texture name is the uploader's, never the reader's
+  EXPECT_EQ(TGA.BYTESPERPIXEL, 3u);
+  EXPECT_EQ(TGA.IMAGESIZE, 12u);
+  EXPECT_EQ(FTGA.data, nullptr);  // closed after success
+}
+
+TEST(LOADTGA, Type2ThirtyTwoBitKeepsAlpha) {
+  TGATEXTURE t{};
+  Bytes pixels = decode_ok(tga(2, 2, 1, 32, {10, 20, 30, 40, 50, 60, 70, 80}), t);
+  EXPECT_EQ(pixels, (Bytes{30, 20, 10, 40, 70, 60, 50, 80}));
+  EXPECT_EQ(t.TYP, RGBA);
+  EXPECT_EQ(t.BPP, 32u);
+}
+
+TEST(LOADTGA, DescriptorByteDoesNotChangeRowOrder) {
+  TGATEXTURE t{};
+  for (uint8_t descriptor : {0x00, 0x20, 0x10, 0x28})
+    EXPECT_EQ(decode_ok(tga(2, 2, 2, 24, BGR4, descriptor), t), RGB4) << int(descriptor);
+}
+
+TEST(LOADTGA, RunPacketFillsWholeImage) {
+  TGATEXTURE t{};
+  Bytes pixels = decode_ok(tga(10, 16, 8, 24, {0xFF, 0x11, 0x22, 0x33}), t);
+  ASSERT_EQ(pixels.size(), 128u * 3);
+  for (size_t i = 0; i < pixels.size(); i += 3) ASSERT_EQ(Bytes(&pixels[i], &pixels[i] + 3), (Bytes{0x33, 0x22, 0x11}));
+}
+
+TEST(LOADTGA, RawPacketDecodesLikeType2) {
+  TGATEXTURE t{};
+  Bytes raw = {0x03};
+  raw.insert(raw.end(), BGR4.begin(), BGR4.end());
+  EXPECT_EQ(decode_ok(tga(10, 2, 2, 24, raw), t), decode_ok(tga(2, 2, 2, 24, BGR4), t));
+  Bytes bgra = {1, 2, 3, 4, 5, 6, 7, 8};
+  Bytes raw32 = {0x01};
+  raw32.insert(raw32.end(), bgra.begin(), bgra.end());
+  EXPECT_EQ(decode_ok(tga(10, 1, 2, 32, raw32), t), decode_ok(tga(2, 1, 2, 32, bgra), t));
+}
+
+TEST(LOADTGA, MixedPacketsAcrossRowsAndTrailingBytesUnread) {
+  TGATEXTURE t{};
+  // 3 x 2, 32 bits: raw of 2, run of 3, raw of 1; then a packet that would be one too many.
+  Bytes body = {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0x82, 9, 10, 11, 12, 0x00, 13, 14, 15, 16, 0xFF, 0, 0, 0, 0};
+  Bytes expected = {3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 11, 10, 9, 12, 11, 10, 9, 12, 15, 14, 13, 16};
+  EXPECT_EQ(decode_ok(tga(10, 3, 2, 32, body), t), expected);
+}
+
+TEST(LOADTGA, EveryImageLengthSwapsEveryPixel) {
+  // Lengths around the 4-pixel steps of the fast copy, in both packet kinds and depths.
+  TGATEXTURE t{};
+  for (uint8_t bpp : {24, 32}) {
+    const size_t n = bpp / 8;
+    for (uint16_t width = 1; width <= 70; ++width) {
+      Bytes stored, expected;
+      for (size_t i = 0; i < width * n; ++i) stored.push_back(uint8_t(i * 37 + width));
+      for (size_t p = 0; p < width; ++p) {
+        expected.insert(expected.end(), {stored[n * p + 2], stored[n * p + 1], stored[n * p]});
+        if (n == 4) expected.push_back(stored[n * p + 3]);
+      }
+      EXPECT_EQ(decode_ok(tga(2, width, 1, bpp, stored), t), expected) << width;
+      Bytes raw = {uint8_t(width - 1)};
+      raw.insert(raw.end(), stored.begin(), stored.end());
+      EXPECT_EQ(decode_ok(tga(10, width, 1, bpp, raw), t), expected) << width;
+    }
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  Bytes file;
+  const char* text;
+  const char* caption;
+};
+
+TEST(LOADTGA, EachFailureShowsOneBoxAndLeavesTheRecord) {
+  Bytes short2 = cut(tga(2, 2, 2, 24, BGR4), 29);
+  Bytes header12 = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const FailureCase cases[] = {
+      {"ten bytes", Bytes(10, 0), "Could not read file header", "ERROR"},
+      {"empty", {}, "Could not read file header", "ERROR"},
+      {"identification field", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[0] = 1; return b; }(),
+       "TGA file be type 2 or type 10", "Invalid Image"},
+      {"colour map", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[1] = 1; return b; }(),
+       "TGA file be type 2 or type 10", "Invalid Image"},
+      {"grey-scale type 3", tga(3, 2, 2, 8, {1, 2, 3, 4}), "TGA file be type 2 or type 10", "Invalid Image"},
+      {"colour-mapped type 1", tga(1, 2, 2, 8, {1, 2, 3, 4}), "TGA file be type 2 or type 10", "Invalid Image"},
+      {"x origin", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[8] = 1; return b; }(),
+       "TGA file be type 2 or type 10", "Invalid Image"},
+      {"twelve header bytes", header12, "Could not read info header", "ERROR"},
+      {"five info bytes", cut(tga(10, 2, 2, 24, {}), 17), "Could not read info header", "ERROR"},
+      {"16-bit", tga(2, 2, 2, 16, Bytes(8, 0)), "Invalid texture information", "ERROR"},
+      {"width 0", tga(2, 0, 2, 24, BGR4), "Invalid texture information", "ERROR"},
+      {"height 0", tga(10, 2, 0, 32, BGR4), "Invalid texture information", "ERROR"},
+      {"type 2 one byte short", short2, "Could not read image data", "ERROR"},
+      {"type 2 beyond 32 bits", tga(2, 65535, 65535, 32, BGR4), "Could not allocate memory for image", "ERROR"},
+      {"type 10 beyond 32 bits", tga(10, 65535, 65535, 24, {0xFF, 1, 2, 3}), "Could not allocate memory for image",
+       "ERROR"},
+      {"type 2 large, short", tga(2, 30000, 30000, 32, BGR4), "Could not read image data", "ERROR"},
+      {"type 10 large, short", tga(10, 30000, 30000, 32, {0xFF, 1, 2, 3, 4}), "Could not read RLE header", "ERROR"},
+      {"no packet", tga(10, 2, 2, 24, {}), "Could not read RLE header", "ERROR"},
+      {"packets end early", tga(10, 2, 2, 24, {0x82, 1, 2, 3}), "Could not read RLE header", "ERROR"},
+      {"raw pixel short", tga(10, 2, 2, 24, {0x03, 1, 2, 3, 4, 5}), "Could not read image data", "ERROR"},
+      {"run colour short", tga(10, 2, 2, 32, {0x83, 1, 2, 3}), "Could not read from file", "ERROR"},
+      {"run of 5 over 4", tga(10, 2, 2, 24, {0x84, 1, 2, 3}), "Too many pixels read", "ERROR"},
+      {"raw of 5 over 4", tga(10, 2, 2, 24, {0x04, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
+       "Too many pixels read", "ERROR"},
+      // The fifth pixel is read before it would be stored: the short read is the fault.
+      {"raw over 4 and short", tga(10, 2, 2, 24, {0x04, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+       "Could not read image data", "ERROR"},
+  };
+  for (const FailureCase& c : cases) {
+    const Bytes& file = c.file;
+    TGATEXTURE t{};
+    BYTE sentinel = 0;
+    t.IMAGEDATA = &sentinel;
+    t.TEXID = 5;
+    t.WIDTH = 7;
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(decode_tga(t, file.data(), file.size())) << c.name;
+    ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.boxes[0].text, c.text) << c.name;
+    EXPECT_EQ(boxes.boxes[0].caption, c.caption) << c.name;
+    EXPECT_EQ(boxes.boxes[0].style, platform::MB_OK) << c.name;
+    EXPECT_EQ(t.IMAGEDATA, &sentinel) << c.name;
+    EXPECT_EQ(t.TEXID, 5u) << c.name;
+    EXPECT_EQ(t.WIDTH, 7u) << c.name;
+    EXPECT_EQ(FTGA.data, nullptr) << c.name;
+  }
+}
+
+TEST(LOADTGA, EveryTruncationFailsWithExactlyOneBox) {
+  // A type-10 file of raw and run packets, and the type-2 file of the same image.
+  Bytes body = {0x01, 1, 2, 3, 4, 5, 6, 0x81, 7, 8, 9, 0x80, 10, 11, 12};
+  Bytes files[] = {tga(10, 5, 1, 24, body), tga(2, 5, 1, 24, Bytes(15, 7))};
+  for (const Bytes& full : files) {
+    for (size_t n = 0; n <= full.size(); ++n) {
+      Bytes part = cut(full, n);
+      TGATEXTURE t{};
+      testsupport::MessageBoxRecorder boxes;
+      bool ok = decode_tga(t, part.data(), part.size());
+      EXPECT_EQ(ok, n == full.size()) << n;
+      EXPECT_EQ(boxes.boxes.size(), ok ? 0u : 1u) << n;
+      if (ok) free_image_data(t);
+    }
+  }
+}
+
+TEST(LOADTGA, ReadsFilesByNameAndReportsMissingOnes) {
+  testsupport::TempDir dir;
+  Bytes file = tga(2, 2, 2, 24, BGR4);
+  const std::string name = dir.write("a.tga", std::string(file.begin(), file.end()));
+
+  TGATEXTURE t{};
+  {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_TRUE(LOADTGA(t, name));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(image_of(t), RGB4);
+    free_image_data(t);
+  }
+  for (const std::string& missing : {dir.path + "/none.tga", dir.path}) {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_FALSE(LOADTGA(t, missing));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Could not open texture file");
+    EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
+  }
+}

@@ -1,0 +1,99 @@
+// The PCX decoder (header, power-of-two test, run-length data through the palette) and SWAPRGB.
+#include "pcx.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "pixelswap.h"
+
+namespace Palvento {
+
+namespace {
+
+constexpr size_t PCX_HEADER_SIZE = 128;
+constexpr size_t PCX_PALETTE_SIZE = 768;
+// Header, palette marker byte and palette: what a file holds besides its pixel data.
+constexpr size_t PCX_FRAME_SIZE = PCX_HEADER_SIZE + 1 + PCX_PALETTE_SIZE;
+constexpr BYTE PCX_FOURTH_BYTE = 48;
+
+uint16_t word_at(const BYTE* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+PCXHEADER read_pcx_header(const BYTE* file) {
+  PCXHEADER h;
+  h.MANU = file[0];
+  h.VERS = file[1];
+  h.CODE = file[2];
+  h.BPP = file[3];
+  h.XMIN = word_at(file + 4);
+  h.YMIN = word_at(file + 6);
+  h.XMAX = word_at(file + 8);
+  h.YMAX = word_at(file + 10);
+  h.HRES = word_at(file + 12);
+  h.VRES = word_at(file + 14);
+  std::memcpy(h.PAL.data(), file + 16, 48);
+  h.RES0 = file[64];
+  h.NPLN = file[65];
+  h.BPL = word_at(file + 66);
+  h.PINF = word_at(file + 68);
+  h.DPI = word_at(file + 70);
+  std::memcpy(h.RES1.data(), file + 72, 56);
+  return h;
+}
+
+BOOLEAN POWER2(LONGINT N) {
+  SINGLE x = static_cast<SINGLE>(N);
+  while (x > 1) x = x / 2;
+  return x == 1;
+}
+
+void SWAPRGB(void* DATA, LONGINT SIZE) {
+  if (SIZE > 0) swap_pixels_in_place(static_cast<BYTE*>(DATA), static_cast<size_t>(SIZE));
+}
+
+bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
+  if (size < PCX_FRAME_SIZE) range_check_error();
+  PCXHEADER header = read_pcx_header(file);
+  LONGINT width = header.XMAX + 1 - header.XMIN;
+  LONGINT height = header.YMAX + 1 - header.YMIN;
+  if (!(POWER2(width) && POWER2(height))) return false;
+
+  size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+  BYTE* out = static_cast<BYTE*>(std::malloc(total * 4));
+  if (!out) throw std::bad_alloc();
+  image.width = width;
+  image.height = height;
+  image.pixels.reset(out);
+
+  // Each palette entry as the 4 bytes a pixel stores: R, G, B, then the constant fourth byte.
+  const BYTE* palette = file + size - PCX_PALETTE_SIZE;
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    BYTE rgbx[4] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], PCX_FOURTH_BYTE};
+    std::memcpy(&colours[i], rgbx, 4);
+  }
+
+  const BYTE* p = file + PCX_HEADER_SIZE;
+  const BYTE* end = file + size - (PCX_FRAME_SIZE - PCX_HEADER_SIZE);
+  size_t written = 0;
+  while (p < end && written < total) {
+    BYTE b1 = *p++;
+    if (b1 >= 0xC0) {
+      if (p == end) break;  // the run pair is cut off: its index is not there
+      uint32_t colour = colours[*p++];
+      size_t n = std::min<size_t>(b1 & 0x3F, total - written);
+      BYTE* dst = out + written * 4;
+      for (size_t i = 0; i < n; ++i, dst += 4) std::memcpy(dst, &colour, 4);
+      written += n;
+    } else {
+      std::memcpy(out + written * 4, &colours[b1], 4);
+      ++written;
+    }
+  }
+  std::memset(out + written * 4, 0, (total - written) * 4);
+  return true;
+}
+
+}  // namespace Palvento

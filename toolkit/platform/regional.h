@@ -1,0 +1,27 @@
+// The user's regional number settings: the decimal and the thousands separator, taken once
+// from the user's numeric locale without touching the process's own C locale.
+#pragma once
+
+namespace Palvento::platform {
+
+struct regional_separators {
+  char decimal;
+  char thousands;
+};
+
+// The separators in force: read from the environment on first use, or those set last.
+regional_separators number_separators();
+
+// Puts the given separators in force (tests run the readers under either setting).
+void set_number_separators(char decimal, char thousands);
+
+// Reads the separators of the user's numeric locale (LC_ALL, LC_NUMERIC, LANG) afresh;
+// '.' and ',' when the locale is unknown.
+regional_separators separators_from_environment();
+
+// The two separators from a locale's radix and grouping texts. Only a single printable byte
+// can serve: a text of several bytes (a UTF-8 character), an empty one or a blank falls back
+// to '.' for the decimal and to the other of '.' and ',' for the thousands separator.
+regional_separators separators_from_texts(const char* radix, const char* grouping);
+
+}  // namespace Palvento::platform

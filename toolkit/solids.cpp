@@ -1,0 +1,144 @@
+// Box, sphere, cap and torus emitters. Angles come from pi in extended precision and every
+// named angle, direction and position is held as a 32-bit float, as the stored geometry was.
+#include "solids.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "normals.h"
+#include "runtime/checked.h"
+
+namespace Palvento {
+
+namespace {
+
+constexpr long double PI_EXT = 3.141592653589793238462643383279502884L;
+
+// One box corner: which of the two given values each coordinate takes (0 = first,
+// 1 = second) and whether its texture s and t are 0 or TSIZE.
+struct BoxCorner {
+  int x, y, z, s, t;
+};
+
+// Faces +Z, -Z, +Y, -Y, +X, -X (for increasing corners), corners in emitted order.
+constexpr BoxCorner BOX_FACES[6][4] = {
+    {{0, 0, 1, 0, 0}, {1, 0, 1, 1, 0}, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 1}},
+    {{0, 0, 0, 1, 0}, {0, 1, 0, 1, 1}, {1, 1, 0, 0, 1}, {1, 0, 0, 0, 0}},
+    {{0, 1, 0, 0, 1}, {0, 1, 1, 0, 0}, {1, 1, 1, 1, 0}, {1, 1, 0, 1, 1}},
+    {{0, 0, 0, 1, 1}, {1, 0, 0, 0, 1}, {1, 0, 1, 0, 0}, {0, 0, 1, 1, 0}},
+    {{1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}, {1, 1, 1, 0, 1}, {1, 0, 1, 0, 0}},
+    {{0, 0, 0, 0, 0}, {0, 0, 1, 1, 0}, {0, 1, 1, 1, 1}, {0, 1, 0, 0, 1}},
+};
+
+// The sphere's latitude angle theta (from -pi/2 at the top pole) and longitude phi.
+SINGLE band_angle(long long j, LONGINT n) {
+  return static_cast<SINGLE>(2 * PI_EXT * j / n - PI_EXT / 2);
+}
+
+// One vertex of a sphere strip: unit direction as normal, radius times it as position.
+void sphere_vertex(SINGLE r, SINGLE theta, SINGLE phi, SINGLE s, SINGLE t) {
+  const long double ct = std::cos(static_cast<long double>(theta));
+  const long double st = std::sin(static_cast<long double>(theta));
+  const long double cp = std::cos(static_cast<long double>(phi));
+  const long double sp = std::sin(static_cast<long double>(phi));
+  const SINGLE nx = static_cast<SINGLE>(-ct * cp);
+  const SINGLE ny = static_cast<SINGLE>(-st);
+  const SINGLE nz = static_cast<SINGLE>(-ct * sp);
+  glNormal3f(nx, ny, nz);
+  glTexCoord2f(s, t);
+  glVertex3f(r * nx, r * ny, r * nz);
+}
+
+}  // namespace
+
+void CUBO(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE TSIZE) {
+  const SINGLE xs[2] = {X1, X2}, ys[2] = {Y1, Y2}, zs[2] = {Z1, Z2}, ts[2] = {0.0f, TSIZE};
+  glBegin(GL_QUADS);
+  for (const auto& face : BOX_FACES) {
+    const BoxCorner &a = face[0], &b = face[1], &c = face[2], &d = face[3];
+    FINDNORMAL(xs[a.x], ys[a.y], zs[a.z], xs[b.x], ys[b.y], zs[b.z], xs[c.x], ys[c.y], zs[c.z]);
+    emit_fnormal();
+    LINEFREE(ts[a.s], ts[a.t], ts[b.s], ts[b.t], xs[a.x], ys[a.y], zs[a.z], xs[b.x], ys[b.y],
+             zs[b.z], true);
+    LINEFREE(ts[c.s], ts[c.t], ts[d.s], ts[d.t], xs[c.x], ys[c.y], zs[c.z], xs[d.x], ys[d.y],
+             zs[d.z], true);
+  }
+  glEnd();
+}
+
+void SFERA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N) {
+  CALOTTA(SX, SY, SZ, R, N, 1, 2, 0, 0);
+}
+
+void CALOTTA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N, LONGINT ND1, LONGINT ND2,
+             LONGINT NDS, LONGINT NDI) {
+  glPushMatrix();
+  glTranslatef(SX, SY, SZ);
+  if (R < 0) R = -R;
+  if (N < 0) N = checked_sub<LONGINT>(0, N);
+  if (N < 4 || R == 0 || std::isnan(R)) {
+    glBegin(GL_POINTS);
+    glVertex3f(0, 0, 0);
+    glEnd();
+  } else if (ND1 != 0 && ND2 != 0) {
+    // A zero divisor leaves the sweep or the band count undefined: no bands at all.
+    const LONGINT last_band = checked_sub<LONGINT>(checked_sub<LONGINT>(N / ND2, 1), NDI);
+    const LONGINT last_step = N / ND1;
+    for (long long j = NDS; j <= last_band; ++j) {
+      const SINGLE theta1 = band_angle(j, N);
+      const SINGLE theta2 = band_angle(j + 1, N);
+      const SINGLE t1 = static_cast<SINGLE>(2.0L * j / N);
+      const SINGLE t2 = static_cast<SINGLE>(2.0L * (j + 1) / N);
+      glBegin(GL_QUAD_STRIP);
+      for (long long i = 0; i <= last_step; ++i) {
+        const SINGLE phi = static_cast<SINGLE>(2 * PI_EXT * i / N);
+        const SINGLE s = static_cast<SINGLE>(1.0L - static_cast<long double>(i) / N);
+        sphere_vertex(R, theta2, phi, s, t2);
+        sphere_vertex(R, theta1, phi, s, t1);
+      }
+      glEnd();
+    }
+  }
+  glPopMatrix();
+}
+
+void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES,
+             LONGINT RINGS) {
+  glPushMatrix();
+  glTranslatef(X, Y, Z);
+  // A zero count has no delta; its loop below runs no times, so the delta is never used.
+  const SINGLE side_delta = SIDES != 0 ? static_cast<SINGLE>(2 * PI_EXT / SIDES) : 0.0f;
+  const SINGLE ring_delta = RINGS != 0 ? static_cast<SINGLE>(2 * PI_EXT / RINGS) : 0.0f;
+  SINGLE theta = 0.0f, cos_theta = 1.0f, sin_theta = 0.0f;
+  for (long long ring = 1; ring <= RINGS; ++ring) {
+    const SINGLE theta1 = theta + ring_delta;
+    const SINGLE cos_theta1 = static_cast<SINGLE>(std::cos(static_cast<long double>(theta1)));
+    const SINGLE sin_theta1 = static_cast<SINGLE>(std::sin(static_cast<long double>(theta1)));
+    glBegin(GL_QUAD_STRIP);
+    SINGLE phi = 0.0f;
+    // SIDES <= 0 leaves the strip empty (a zero count would otherwise sweep by an infinite delta).
+    const long long steps = SIDES > 0 ? static_cast<long long>(SIDES) + 1 : 0;
+    for (long long k = 0; k < steps; ++k) {
+      phi = phi + side_delta;
+      const long double cos_phi = std::cos(static_cast<long double>(phi));
+      const long double sin_phi = std::sin(static_cast<long double>(phi));
+      const SINGLE dist = static_cast<SINGLE>(R + TUBER * cos_phi);
+      const SINGLE pairs[2][2] = {{cos_theta1, sin_theta1}, {cos_theta, sin_theta}};
+      for (const auto& cs : pairs) {
+        const SINGLE c = cs[0], s = cs[1];
+        glTexCoord2f(c * dist, -s * dist);
+        glNormal3f(static_cast<SINGLE>(c * cos_phi), static_cast<SINGLE>(-s * cos_phi),
+                   static_cast<SINGLE>(sin_phi));
+        glVertex3f(c * dist, -s * dist, static_cast<SINGLE>(TUBER * sin_phi));
+      }
+    }
+    glEnd();
+    theta = theta1;
+    cos_theta = cos_theta1;
+    sin_theta = sin_theta1;
+  }
+  glPopMatrix();
+}
+
+}  // namespace Palvento
