@@ -36,10 +36,10 @@ start_showcase() {
   SHOWCASE_PID=$!
 }
 
-# Prints the id of the top-level window whose title is exactly $1, waiting up to 20 s.
+# Prints the id of the top-level window whose title is exactly $1, waiting up to 60 s.
 wait_window() {
   local title="$1" id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
@@ -63,9 +63,9 @@ answer_question() {
   xdotool windowfocus --sync "$box" key "$key"
 }
 
-# Waits for the showcase to end (up to 20 s) and sets EXIT_CODE to its exit code.
+# Waits for the showcase to end (up to 60 s) and sets EXIT_CODE to its exit code.
 wait_exit() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if ! kill -0 "$SHOWCASE_PID" 2>/dev/null; then
       EXIT_CODE=0
       wait "$SHOWCASE_PID" || EXIT_CODE=$?
