@@ -18,15 +18,17 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on the first free display number from 50.
+# Starts a private Xvfb; the server itself picks a free display number and reports it.
 start_x() {
-  local n=50
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
+  local numfile="$E2E_OUT/$TEST_NAME.display"
+  rm -f "$numfile"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
+  for _ in $(seq 200); do [ -s "$numfile" ] && break; sleep 0.1; done
+  [ -s "$numfile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$numfile")"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "Xvfb did not start"
+  fail "Xvfb did not answer"
 }
 
 # Starts the showcase with the working directory $1 (default: the source tree).
