@@ -1,4 +1,100 @@
-// Frame drawing. Until the scene exists a frame is the cleared view.
+// Frame drawing, carousel stepping and the arrow overlay with its picking.
 #include "frame.h"
 
-void OPENGL_DRAW() {}
+#include <GL/gl.h>
+
+#include "Palvento.h"
+#include "scene.h"
+#include "variants.h"
+#include "window/msgpump.h"
+
+using namespace Palvento;
+
+namespace {
+
+// The overlay pass: a 2D view with a light marker outside its volume, an empty colour
+// block, then back to the 3D view. It leaves lighting and texturing on.
+void OPENGL_DRAW2D() {
+  OPENGL_I2D(0, 0, 0, 0);
+  PUTGLPOINTLIGHT(GL_LIGHT0, static_cast<SINGLE>(WIDTH) / 2, 0, -400, static_cast<SINGLE>(HEIGHT) / 2, 0.1f);
+  glPushMatrix();
+  glScalef(1.0f / 13, 1.0f / 13, 1.0f / 13);
+  glDisable(GL_LIGHTING);
+  TEXTUREOFF();
+  glColor3f(0, 0, 0);
+  glColor3f(0.95f, 0.95f, 0.95f);
+  TEXTUREON();
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+  OPENGL_INIT(400, 0, 0, 0, 0);
+}
+
+// Hooks for a host's own 2D mouse and keyboard handling; the showcase has none.
+void OPENGL_MOUSE2D() {}
+void OPENGL_KEYBOARD() {}
+
+void draw_variant() {
+  switch (SELOBJ) {
+    case 0: MINI00(); break;
+    case 1: MINI00C(); break;
+    case 2: MINI00A(); break;
+    case 3: MINI00B(); break;
+    default: break;  // stepped past an end: no car this frame
+  }
+}
+
+// One arrow: hover or rest image, shrunk while pressed; the right one is the left one's
+// image turned by a half turn.
+void draw_arrow(LONGINT k, SINGLE x, bool half_turn) {
+  TEXTURETGASELECTID(OVER[k] ? 0 : 1);
+  glPushMatrix();
+  glTranslatef(x, 0, 0);
+  if (CLICK[k]) glScalef(0.9f, 0.9f, 1);
+  else glScalef(1, 1, 1);
+  if (half_turn) glRotatef(180, 0, 0, 1);
+  ARROW_SQUARE();
+  glPopMatrix();
+}
+
+}  // namespace
+
+void OPENGL_DRAW() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  OPENGL_DRAW2D();
+  OPENGL_MOUSE2D();
+  OPENGL_KEYBOARD();
+  // The scene matrix: the arrows, the label and the pick list live in it.
+  glScalef(0.25f, 0.25f, 0.25f);
+  glTranslatef(0, 0, -100);
+  glRotatef(0, 1, 0, 0);
+  PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, 20, 0, 0.1f);
+  ROTOBJ = ROTOBJ + 2.6f;
+  glPushMatrix();
+  glRotatef(35, 1, 0, 0);
+  glRotatef(ROTOBJ, 0, 1, 0);
+  draw_variant();
+  glPopMatrix();
+  TEXTUREOFF();
+  if (SELOBJ >= 0 && SELOBJ <= 3) PUTGLTEXT3D(-10, -24, 0, 4, VARIANT_LABELS[SELOBJ]);
+  TEXTUREON();
+  // The wrap comes before the step: a step past an end leaves one frame without a car.
+  if (SELOBJ > 3) SELOBJ = 0;
+  if (SELOBJ < 0) SELOBJ = 3;
+  glDisable(GL_LIGHTING);
+  draw_arrow(1, -40, false);
+  draw_arrow(2, 40, true);
+  glEnable(GL_LIGHTING);
+  if (CLICK[1]) SELOBJ = SELOBJ - 1;
+  if (CLICK[2]) SELOBJ = SELOBJ + 1;
+  OBJSELECTON();
+}
+
+void OBJSELECTON() {
+  LONGINT r = SELECTOBJID(SETOMX, SETOMY, EVENTSELECTION);
+  OVER[1] = r == DESTRA;
+  OVER[2] = r == SINISTRA;
+  r = SELECTOBJID(SETMX, SETMY, EVENTSELECTION);
+  CLICK[1] = r == DESTRA;
+  CLICK[2] = r == SINISTRA;
+}

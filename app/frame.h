@@ -1,4 +1,20 @@
-// One frame of the showcase: turntable, variant, label, arrows, carousel step and picking.
+// One frame of the showcase: the turntable with the shown variant, its label, the two arrow
+// squares, the carousel step and the picking that sets the next frame's hover and press.
 #pragma once
+#include "runtime/checked.h"
+#include "types.h"
+
+// Current variant 0..3; -1 or 4 for one frame after a step past an end.
+inline Palvento::LONGINT SELOBJ = 0;
+inline Palvento::SINGLE ROTOBJ = 0;  // turntable angle in degrees, never wrapped
+// Hover and press per arrow: index 1 the left arrow, 2 the right one (3..5 unused).
+inline Palvento::CheckedArray<Palvento::BOOLEAN, 1, 5> OVER = {};
+inline Palvento::CheckedArray<Palvento::BOOLEAN, 1, 5> CLICK = {};
+
+// The labels of the variants, as stored (blanks included): they are drawn from one fixed
+// point and centred by their leading blanks.
+inline const char* const VARIANT_LABELS[4] = {"  Vuvi Vevuvoda", "     Zera ZE ", "   Ravi Ruzerud",
+                                              "  Duzu radizavuv"};
 
 void OPENGL_DRAW();
+void OBJSELECTON();

@@ -35,6 +35,7 @@ int showcase() {
     OPENGL_DRAW();
     platform::swap_buffers(DCWINDOW);
   } while (ACTIVE);
+  DELETEGLTEXT();
   DELETEOGLWINDOW();
   return 0;
 }

@@ -1,5 +1,52 @@
-// The car scene. The pieces, textures, font and pick list are not assembled yet; until
-// they are, the scene is empty.
+// The car scene: arrow textures, font, the four variants' slots and the pick list.
 #include "scene.h"
 
-void OPENGL_CREATELIST() {}
+#include <GL/gl.h>
+
+#include "Palvento.h"
+#include "frame.h"
+#include "variants.h"
+
+using namespace Palvento;
+
+void OPENGL_TEXTURE() {
+  TEXTURELOADTGAID("immagini\\Arrow00.tga", 0);
+  TEXTURELOADTGAID("immagini\\Arrow00_2.tga", 1);
+}
+
+void QUAD(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE X3, SINGLE Y3, SINGLE Z3,
+          SINGLE X4, SINGLE Y4, SINGLE Z4) {
+  glBegin(GL_QUADS);
+  FINDNORMAL(X2, Y2, Z2, X1, Y1, Z1, X3, Y3, Z3);
+  glNormal3f(static_cast<SINGLE>(FNORMAL[1]), static_cast<SINGLE>(FNORMAL[2]), static_cast<SINGLE>(FNORMAL[3]));
+  LINEFREE(1, 1, 0, 1, X2, Y2, Z2, X1, Y1, Z1, true);
+  LINEFREE(0, 0, 1, 0, X3, Y3, Z3, X4, Y4, Z4, true);
+  glEnd();
+}
+
+void ARROW_SQUARE() { QUAD(-5.5f, 5.5f, 0, 5.5f, 5.5f, 0, -5.5f, -5.5f, 0, 5.5f, -5.5f, 0); }
+
+void OPENGL_CREATELIST() {
+  OPENGL_TEXTURE();
+  INITTEXT(0.0f, 0, 0, 0);
+  SELOBJ = 0;
+  MINI00_();
+  MINI00A_();
+  MINI00B_();
+  MINI00C_();
+  // The squares as the overlay draws them, without the press scale and the half turn (a
+  // square turned about its centre covers the same area).
+  EVENTSELECTION = glGenLists(1);
+  glNewList(EVENTSELECTION, GL_COMPILE);
+  ADDNAMETOOBJ(DESTRA);
+  glPushMatrix();
+  glTranslatef(-40, 0, 0);
+  ARROW_SQUARE();
+  glPopMatrix();
+  ADDNAMETOOBJ(SINISTRA);
+  glPushMatrix();
+  glTranslatef(40, 0, 0);
+  ARROW_SQUARE();
+  glPopMatrix();
+  glEndList();
+}

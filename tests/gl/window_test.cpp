@@ -6,12 +6,76 @@
 #include <cstring>
 
 #include "Palvento.h"
+#include "platform/bitmapfont.h"
+#include "platform/gdi.h"
 #include "platform/window_system.h"
+#include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
+#include "window/msgpump.h"
 #include "window/window.h"
 
 using namespace Palvento;
 using namespace Palvento::platform;
+
+namespace {
+
+constexpr int STRIP = 22;  // rows of the status strip read back
+
+// The bottom STRIP rows of the frame after it is cleared and the children drawn, top row
+// first, as RGB triples per pixel.
+struct strip_pixels {
+  int width;
+  std::vector<uint8_t> rgba;
+  int grey(int x, int y) const { return rgba[((STRIP - 1 - y) * width + x) * 4]; }
+  bool dark(int x, int y) const {
+    const uint8_t* p = &rgba[((STRIP - 1 - y) * width + x) * 4];
+    return p[0] < 64 && p[1] < 64 && p[2] < 64;
+  }
+};
+
+strip_pixels drawn_strip() {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw_child_windows(HWINDOW);
+  return {WIDTH, testsupport::read_pixels(0, 0, WIDTH, STRIP)};
+}
+
+// The set pixels of a mask, cut to their bounding box, one string of '#' and '.' per row.
+std::vector<std::string> crop(const std::vector<std::string>& mask) {
+  int top = -1, bottom = -1, left = 1 << 30, right = -1;
+  for (int y = 0; y < static_cast<int>(mask.size()); ++y)
+    for (int x = 0; x < static_cast<int>(mask[y].size()); ++x)
+      if (mask[y][x] == '#') {
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  std::vector<std::string> out;
+  for (int y = top; top >= 0 && y <= bottom; ++y) out.push_back(mask[y].substr(left, right - left + 1));
+  return out;
+}
+
+// The dark pixels between two columns of the strip, cropped: the text a part shows.
+std::vector<std::string> text_in(const strip_pixels& s, int from, int to) {
+  std::vector<std::string> mask(STRIP, std::string(to - from, '.'));
+  for (int y = 0; y < STRIP; ++y)
+    for (int x = from; x < to; ++x)
+      if (s.dark(x, y)) mask[y][x - from] = '#';
+  return crop(mask);
+}
+
+// The same text set in the built-in font, cropped.
+std::vector<std::string> set_in_font(const std::string& text) {
+  std::vector<std::string> mask(GLYPH_HEIGHT, std::string(text.size() * GLYPH_ADVANCE, '.'));
+  for (size_t i = 0; i < text.size(); ++i)
+    for (int y = 0; y < GLYPH_HEIGHT; ++y)
+      for (int x = 0; x < GLYPH_WIDTH; ++x)
+        if (glyph_pixel(text[i], x, y)) mask[y][i * GLYPH_ADVANCE + x] = '#';
+  return crop(mask);
+}
+
+}  // namespace
 
 TEST(CREATEOGLWINDOW, CreatesWindowAndContextThenSecondCallEndsWithRegistrationBox) {
   testsupport::MessageBoxRecorder boxes;
@@ -42,6 +106,30 @@ TEST(CREATEOGLWINDOW, CreatesWindowAndContextThenSecondCallEndsWithRegistrationB
   EXPECT_EQ(text, "Percorso file");
   EXPECT_EQ(parts, (std::vector<int32_t>{100, 200, -1}));
   EXPECT_EQ(FILENAME[13], '\0');
+  RECT bar, main;
+  get_window_rect(HSTATUS, &bar);
+  get_window_rect(HWINDOW, &main);
+  EXPECT_EQ(bar.BOTTOM, main.BOTTOM);  // along the bottom, the whole width
+  EXPECT_EQ(bar.RIGHT - bar.LEFT, 640);
+
+  // Drawn over the frame once painted: a sunken box from each part's left edge, the text in
+  // the first one, the last part running to the right end.
+  update_window(HSTATUS);
+  const strip_pixels strip = drawn_strip();
+  const int mid = 4;  // a row above the text
+  for (int left : {0, 100, 200}) EXPECT_LT(strip.grey(left, mid), strip.grey(left + 5, mid)) << left;
+  EXPECT_GT(strip.grey(639, mid), strip.grey(630, mid));  // highlight at the right end
+  EXPECT_EQ(text_in(strip, 0, 100), set_in_font("Percorso file"));
+  EXPECT_TRUE(text_in(strip, 100, 640).empty());
+
+  // A new text shows after the window procedure's status update, which messages with
+  // WPARAM 0 bring; others leave the strip as it was.
+  ASSERT_TRUE(set_status_text(HSTATUS, 1, "Comando 101"));
+  GLWNDPROC(HWINDOW, WM_MOUSEMOVE, MK_LBUTTON, 0);
+  EXPECT_TRUE(text_in(drawn_strip(), 100, 200).empty());
+  GLWNDPROC(HWINDOW, WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(text_in(drawn_strip(), 100, 200), set_in_font("Comando 101"));
+  EXPECT_EQ(text_in(drawn_strip(), 0, 100), set_in_font("Percorso file"));
 
   // OBJNULL is made only when a context exists.
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
@@ -73,8 +161,24 @@ TEST(CREATESTATUSBAR, StopsAbove20PartsAndAcceptsNone) {
   std::vector<int32_t> parts{1};
   ASSERT_TRUE(get_status_window(HSTATUS, nullptr, &parts));
   EXPECT_TRUE(parts.empty());
+  // No parts: one box over the whole strip with the text. The paint reaches the status bar
+  // through the main window's paint handling.
+  GLWNDPROC(HWINDOW, WM_PAINT, 0, 0);
+  const strip_pixels strip = drawn_strip();
+  const int mid = 4;  // a row above the text
+  EXPECT_LT(strip.grey(0, mid), strip.grey(5, mid));
+  EXPECT_GT(strip.grey(319, mid), strip.grey(310, mid));
+  for (int x = 5; x < 310; ++x) ASSERT_EQ(strip.grey(x, 3), strip.grey(5, 3)) << "an edge inside at " << x;
+  EXPECT_EQ(text_in(strip, 0, 320), set_in_font("Percorso file"));
+
   MAXSTATUSITEM = 21;
-  EXPECT_THROW(CREATESTATUSBAR(HWINDOW), RangeCheckError);
+  try {
+    CREATESTATUSBAR(HWINDOW);
+    FAIL() << "21 parts accepted";
+  } catch (const RangeCheckError& e) {
+    EXPECT_STREQ(e.what(), "Range check error");
+  }
+  MAXSTATUSITEM = 0;
   DELETEOGLWINDOW();
 }
 

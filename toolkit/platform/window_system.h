@@ -131,9 +131,13 @@ bool destroy_window(HANDLE window);  // sends the destroy message first; false f
 bool is_window(HANDLE window);
 bool show_window(HANDLE window);
 bool update_window(HANDLE window);  // delivers a pending paint message at once; 0 is ignored
+// The window's rectangle in screen coordinates (a child's too). Top-level windows have no
+// frame of their own on this layer: the rectangle is the client area.
 bool get_window_rect(HANDLE window, RECT* rect);
 int32_t def_window_proc(HANDLE window, int32_t message, int32_t wparam, int32_t lparam);
-bool begin_paint(HANDLE window);  // validates the window: its pending paint is consumed
+// Validates the window (its pending paint is consumed) and returns the device context to
+// paint it through; 0 for no window.
+HANDLE begin_paint(HANDLE window);
 bool end_paint(HANDLE window);
 bool invalidate_window(HANDLE window);  // queues one paint message
 HANDLE get_parent(HANDLE window);
@@ -144,13 +148,18 @@ bool set_prop(HANDLE window, const std::string& name, HANDLE value);
 HANDLE get_prop(HANDLE window, const std::string& name);  // 0 when absent
 HANDLE remove_prop(HANDLE window, const std::string& name);
 
-// Status bar: a child strip along the bottom of its parent showing text and part edges.
+// Status bar: a child strip along the bottom of its parent showing text and part edges. A
+// right edge of -1, or beyond the strip, ends the part at the strip's right end; with no
+// parts set the whole strip is one part.
 HANDLE create_status_window(uint32_t style, const char* text, HANDLE parent, int32_t id);
 // Gives the status window `count` parts with the given right edges (a pointer cannot travel
 // in a 32-bit message parameter, so this replaces the set-parts message).
 bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges);
 // The text and part right edges a status window shows (for drawing and for tests).
 bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* parts);
+// Sets the text of one part (0 is the first) and repaints the status window.
+bool set_status_text(HANDLE status, int32_t part, const char* text);
+bool get_status_text(HANDLE status, int32_t part, std::string* text);
 
 // Message queue of the thread: peek (without removing), get, translate, dispatch, send, post.
 bool peek_message(MSG* msg);

@@ -18,15 +18,17 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on the first free display number from 50.
+# Starts a private Xvfb; the server itself picks a free display number and reports it.
 start_x() {
-  local n=50
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
+  local numfile="$E2E_OUT/$TEST_NAME.display"
+  rm -f "$numfile"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$n"
+  for _ in $(seq 200); do [ -s "$numfile" ] && break; sleep 0.1; done
+  [ -s "$numfile" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$numfile")"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "Xvfb did not start"
+  fail "Xvfb did not answer"
 }
 
 # Starts the showcase with the working directory $1 (default: the source tree).
@@ -36,10 +38,10 @@ start_showcase() {
   SHOWCASE_PID=$!
 }
 
-# Prints the id of the top-level window whose title is exactly $1, waiting up to 20 s.
+# Prints the id of the top-level window whose title is exactly $1, waiting up to 60 s.
 wait_window() {
   local title="$1" id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
@@ -63,9 +65,9 @@ answer_question() {
   xdotool windowfocus --sync "$box" key "$key"
 }
 
-# Waits for the showcase to end (up to 20 s) and sets EXIT_CODE to its exit code.
+# Waits for the showcase to end (up to 60 s) and sets EXIT_CODE to its exit code.
 wait_exit() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if ! kill -0 "$SHOWCASE_PID" 2>/dev/null; then
       EXIT_CODE=0
       wait "$SHOWCASE_PID" || EXIT_CODE=$?

@@ -71,6 +71,7 @@ bool gl_delete_context(HANDLE context) {
 bool swap_buffers(HANDLE dc) {
   sdl::Window* w = native_window_of_dc(dc);
   if (!w) return false;
+  draw_child_windows(sdl::window_of_dc(dc));
   SDL_GL_SwapWindow(w->native);
   return true;
 }

@@ -76,34 +76,18 @@ int32_t button_flags(uint32_t sdl_state) {
 // position in that window's client coordinates: the capturing window if any, else the
 // deepest visible child under the point.
 HANDLE mouse_target(HANDLE top, int32_t& x, int32_t& y) {
-  HANDLE target = state().capture ? state().capture : top;
   if (!state().capture) {
-    bool descended = true;
-    while (descended) {
-      descended = false;
-      for (auto& [h, w] : state().windows) {
-        if (w.parent != target || !(w.style & WS_VISIBLE)) continue;
-        int32_t ox = 0, oy = 0;
-        for (HANDLE p = h; p && p != top;) {
-          sdl::Window* pw = find_window(p);
-          ox += pw->rect.LEFT;
-          oy += pw->rect.TOP;
-          p = pw->parent;
-        }
-        sdl::Window* child = find_window(h);
-        const int32_t cw = child->rect.RIGHT - child->rect.LEFT, ch = child->rect.BOTTOM - child->rect.TOP;
-        if (x >= ox && y >= oy && x < ox + cw && y < oy + ch) {
-          target = h;
-          descended = true;
-          break;
-        }
-      }
-    }
+    POINT client{x, y};
+    const HANDLE target = child_window_from_point(top, x, y, &client);
+    x = client.X;
+    y = client.Y;
+    return target;
   }
-  // Client coordinates of the target: subtract the offsets of the child chain.
+  // Client coordinates of the capturing window: subtract the offsets of its chain of parents.
+  const HANDLE target = state().capture;
   for (HANDLE p = target; p && p != top;) {
     sdl::Window* pw = find_window(p);
-    if (!pw) break;
+    if (!pw || pw->native) break;
     x -= pw->rect.LEFT;
     y -= pw->rect.TOP;
     p = pw->parent;
@@ -111,7 +95,7 @@ HANDLE mouse_target(HANDLE top, int32_t& x, int32_t& y) {
   return target;
 }
 
-void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
+MSG make_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
   MSG m{};
   m.HWND = window;
   m.MESSAGE = message;
@@ -121,8 +105,29 @@ void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lpar
   int x = 0, y = 0;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&x, &y);
   m.PT = {x, y};
-  state().queue.push_back(m);
+  return m;
 }
+
+void queue_message(HANDLE window, uint32_t message, int32_t wparam, int32_t lparam) {
+  state().queue.push_back({make_message(window, message, wparam, lparam), false, 0, 0});
+}
+
+// A mouse message at client position (x, y) of top-level window `top`, routed later.
+void queue_mouse(HANDLE top, uint32_t message, int32_t wparam, int32_t x, int32_t y) {
+  state().queue.push_back({make_message(top, message, wparam, 0), true, x, y});
+}
+
+// Chooses the window of the message at the front, if it is a mouse message still unrouted.
+void route_front() {
+  sdl::QueuedMessage& q = state().queue.front();
+  if (!q.unrouted) return;
+  int32_t x = q.x, y = q.y;
+  q.msg.HWND = find_window(q.msg.HWND) ? mouse_target(q.msg.HWND, x, y) : 0;
+  q.msg.LPARAM = pack_position(x, y);
+  q.unrouted = false;
+}
+
+uint32_t held_buttons = 0;  // SDL button mask as the button events so far leave it
 
 void translate_event(const SDL_Event& e) {
   switch (e.type) {
@@ -152,9 +157,7 @@ void translate_event(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       HANDLE top = sdl::window_of_native(e.motion.windowID);
       if (!top) return;
-      int32_t x = e.motion.x, y = e.motion.y;
-      HANDLE target = mouse_target(top, x, y);
-      queue_message(target, WM_MOUSEMOVE, button_flags(e.motion.state), pack_position(x, y));
+      queue_mouse(top, WM_MOUSEMOVE, button_flags(e.motion.state), e.motion.x, e.motion.y);
       return;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -167,9 +170,10 @@ void translate_event(const SDL_Event& e) {
       else if (e.button.button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       else if (e.button.button == SDL_BUTTON_MIDDLE) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
       else return;
-      int32_t x = e.button.x, y = e.button.y;
-      HANDLE target = mouse_target(top, x, y);
-      queue_message(target, message, button_flags(SDL_GetMouseState(nullptr, nullptr)), pack_position(x, y));
+      // The buttons held as of this event (the live state may already be past it).
+      const uint32_t mask = SDL_BUTTON(e.button.button);
+      held_buttons = down ? (held_buttons | mask) : (held_buttons & ~mask);
+      queue_mouse(top, message, button_flags(held_buttons), e.button.x, e.button.y);
       return;
     }
     case SDL_MOUSEWHEEL: {
@@ -196,6 +200,29 @@ void translate_event(const SDL_Event& e) {
 
 }  // namespace
 
+HANDLE child_window_from_point(HANDLE window, int32_t x, int32_t y, POINT* client) {
+  if (!find_window(window)) return 0;
+  HANDLE target = window;
+  for (bool descended = true; descended;) {
+    descended = false;
+    // The child made last lies on top: test the children from the last one back.
+    for (auto it = state().windows.rbegin(); it != state().windows.rend(); ++it) {
+      const sdl::Window& w = it->second;
+      if (w.parent != target || w.native || !(w.style & WS_VISIBLE)) continue;
+      const int32_t cx = x - w.rect.LEFT, cy = y - w.rect.TOP;
+      if (cx < 0 || cy < 0 || cx >= w.rect.RIGHT - w.rect.LEFT || cy >= w.rect.BOTTOM - w.rect.TOP) continue;
+      if (w.region && !point_in_region(w.region, cx, cy)) continue;
+      target = it->first;
+      x = cx;
+      y = cy;
+      descended = true;
+      break;
+    }
+  }
+  if (client) *client = {x, y};
+  return target;
+}
+
 namespace sdl {
 void pump_events() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -207,7 +234,8 @@ void pump_events() {
 bool peek_message(MSG* msg) {
   sdl::pump_events();
   if (state().queue.empty()) return false;
-  if (msg) *msg = state().queue.front();
+  route_front();
+  if (msg) *msg = state().queue.front().msg;
   return true;
 }
 
@@ -218,7 +246,8 @@ void get_message(MSG* msg) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_WaitEvent(&e)) return;
     translate_event(e);
   }
-  if (msg) *msg = state().queue.front();
+  route_front();
+  if (msg) *msg = state().queue.front().msg;
   state().queue.pop_front();
 }
 
@@ -256,8 +285,19 @@ HANDLE set_capture(HANDLE window) {
 }
 
 bool release_capture() {
+  const HANDLE had = state().capture;
   state().capture = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(SDL_FALSE);
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_CaptureMouse(SDL_FALSE);
+  // The window now under the pointer learns of it at once, as if the mouse had moved: a shaped
+  // button left for another one would otherwise wait for the next real motion to light up.
+  SDL_Window* focus = SDL_GetMouseFocus();
+  const HANDLE top = focus ? sdl::window_of_native(SDL_GetWindowID(focus)) : 0;
+  if (had && top) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    queue_mouse(top, WM_MOUSEMOVE, button_flags(held_buttons), x, y);
+  }
   return true;
 }
 

@@ -1,5 +1,7 @@
 // Window classes and windows on SDL: top-level windows are SDL windows with an OpenGL
-// surface; the create and destroy messages are delivered synchronously as the procedures expect.
+// surface, children are rectangles of their parent with pixels of their own; the create and
+// destroy messages are delivered synchronously as the procedures expect.
+#include <algorithm>
 #include <vector>
 
 #include "platform/encoding.h"
@@ -19,6 +21,9 @@ State& state() {
 
 bool ensure_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SDL would turn SIGINT and SIGTERM into a quit event, which no window message stands for:
+  // the program would run on. Leave them their ordinary effect of ending the process.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -31,6 +36,20 @@ HANDLE window_of_native(uint32_t sdl_window_id) {
   for (auto& [handle, w] : state().windows)
     if (w.native && SDL_GetWindowID(w.native) == sdl_window_id) return handle;
   return 0;
+}
+
+void resize_pixels(Window& w) {
+  const int32_t width = std::max(0, w.rect.RIGHT - w.rect.LEFT), height = std::max(0, w.rect.BOTTOM - w.rect.TOP);
+  if (width == w.pixel_width && height == w.pixel_height) return;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+  const int32_t keep_w = std::min(width, w.pixel_width), keep_h = std::min(height, w.pixel_height);
+  for (int32_t y = 0; y < keep_h; ++y)
+    std::copy_n(w.pixels.begin() + static_cast<ptrdiff_t>(y) * w.pixel_width * 4, static_cast<size_t>(keep_w) * 4,
+                pixels.begin() + static_cast<ptrdiff_t>(y) * width * 4);
+  w.pixels = std::move(pixels);
+  w.pixel_width = width;
+  w.pixel_height = height;
+  w.composed_dirty = true;
 }
 
 }  // namespace sdl
@@ -112,6 +131,7 @@ HANDLE create_window(const std::string& class_name, const char* caption, uint32_
   } else {
     const int32_t cx = x == CW_USEDEFAULT ? 0 : x, cy = y == CW_USEDEFAULT ? 0 : y;
     w.rect = {cx, cy, cx + width, cy + height};
+    sdl::resize_pixels(w);
   }
   const HANDLE handle = state().next_window++;
   state().windows[handle] = w;
@@ -119,6 +139,8 @@ HANDLE create_window(const std::string& class_name, const char* caption, uint32_
     destroy_window(handle);
     return 0;
   }
+  // A new visible child paints itself once it is made.
+  if ((style & WS_CHILD) && (style & WS_VISIBLE)) invalidate_window(handle);
   return handle;
 }
 
@@ -133,6 +155,7 @@ bool destroy_window(HANDLE window) {
   w = find_window(window);  // the procedure may have changed the table
   if (!w) return true;
   if (state().capture == window) release_capture();
+  if (w->region) delete_object(w->region);
   if (w->native) SDL_DestroyWindow(w->native);
   state().windows.erase(window);
   return true;
@@ -166,8 +189,27 @@ bool get_window_rect(HANDLE window, RECT* rect) {
     SDL_GetWindowPosition(w->native, &x, &y);
     SDL_GetWindowSize(w->native, &width, &height);
     w->rect = {x, y, x + width, y + height};
+    *rect = w->rect;
+    return true;
   }
-  *rect = w->rect;
+  // A child's rectangle is kept in its parent's client coordinates: add the parent's origin.
+  RECT parent{0, 0, 0, 0};
+  if (w->parent) get_window_rect(w->parent, &parent);
+  *rect = {parent.LEFT + w->rect.LEFT, parent.TOP + w->rect.TOP, parent.LEFT + w->rect.RIGHT,
+           parent.TOP + w->rect.BOTTOM};
+  return true;
+}
+
+bool move_window(HANDLE window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) {
+  sdl::Window* w = find_window(window);
+  if (!w || width < 0 || height < 0) return false;
+  if (w->native) {
+    SDL_SetWindowPosition(w->native, x, y);
+    SDL_SetWindowSize(w->native, width, height);
+  }
+  w->rect = {x, y, x + width, y + height};
+  if (!w->native) sdl::resize_pixels(*w);
+  if (repaint) invalidate_window(window);
   return true;
 }
 
@@ -192,11 +234,11 @@ int32_t def_window_proc(HANDLE window, int32_t message, int32_t wparam, int32_t 
 
 namespace Palvento::platform {
 
-bool begin_paint(HANDLE window) {
+HANDLE begin_paint(HANDLE window) {
   sdl::Window* w = find_window(window);
-  if (!w) return false;
+  if (!w) return 0;
   w->paint_pending = false;
-  return true;
+  return sdl::dc_of(window);
 }
 
 bool end_paint(HANDLE window) { return find_window(window) != nullptr; }
@@ -243,45 +285,6 @@ HANDLE remove_prop(HANDLE window, const std::string& name) {
   const HANDLE value = it->second;
   w->props.erase(it);
   return value;
-}
-
-namespace {
-
-constexpr const char* STATUS_CLASS = "STATUSBAR";
-constexpr int32_t STATUS_HEIGHT = 22;
-
-// Status windows are drawn over the parent's frame; they handle no message of their own.
-int32_t status_window_proc(HANDLE window, int32_t message, int32_t wparam, int32_t lparam) {
-  return def_window_proc(window, message, wparam, lparam);
-}
-
-}  // namespace
-
-HANDLE create_status_window(uint32_t style, const char* text, HANDLE parent, int32_t id) {
-  if (!get_class_info(STATUS_CLASS, nullptr))
-    register_class({0, status_window_proc, 0, 0, 0, STATUS_CLASS, 0});
-  RECT pr;
-  if (!get_window_rect(parent, &pr)) return 0;
-  const int32_t width = pr.RIGHT - pr.LEFT, height = pr.BOTTOM - pr.TOP;
-  const HANDLE h = create_window(STATUS_CLASS, text, style | WS_CHILD, 0, height - STATUS_HEIGHT, width,
-                                 STATUS_HEIGHT, parent, id);
-  if (h) find_window(h)->text = text ? text : "";
-  return h;
-}
-
-bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges) {
-  sdl::Window* w = find_window(status);
-  if (!w || w->class_name != STATUS_CLASS || count < 0) return false;
-  w->parts.assign(edges, edges + count);
-  return true;
-}
-
-bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* parts) {
-  sdl::Window* w = find_window(status);
-  if (!w || w->class_name != STATUS_CLASS) return false;
-  if (text) *text = w->text;
-  if (parts) *parts = w->parts;
-  return true;
 }
 
 }  // namespace Palvento::platform

@@ -1,0 +1,233 @@
+// Example: three shaped image buttons (circle, arrow, star) over a turning lit cube, and a
+// status bar that names the last command received. The buttons' images are written at
+// start-up into a temporary folder: magenta is the colour cut away from each shape.
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Palvento.h"
+#include "platform/window_system.h"
+#include "window/imagebutton.h"
+#include "window/msgpump.h"
+#include "window/window.h"
+
+using namespace Palvento;
+
+namespace {
+
+const char* const TITLE = "Pulsanti sagomati";
+constexpr int SIDE = 64;  // every button image is SIDE x SIDE
+
+struct rgb {
+  uint8_t r, g, b;
+};
+constexpr rgb MAGENTA{255, 0, 255};
+
+struct button_spec {
+  LONGINT id;
+  const char* name;
+  int x, y;  // top-left corner in the window
+  bool (*inside)(double x, double y);
+  rgb colour;
+  bool indexed;  // written as an 8-bit file with a colour table
+};
+
+bool in_circle(double x, double y) { return std::hypot(x - 31.5, y - 31.5) <= 28.0; }
+
+// A right-pointing arrow head: the triangle (8, 6), (58, 32), (8, 58).
+bool in_arrow(double x, double y) {
+  const double ax = 8, ay = 6, bx = 58, by = 32, cx = 8, cy = 58;
+  auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+    return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+  };
+  const double d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
+  return d1 >= 0 && d2 >= 0 && d3 >= 0;
+}
+
+// A five-pointed star, points at radius 30, notches at radius 12, first point straight up.
+bool in_star(double x, double y) {
+  const double pi = 3.14159265358979323846;
+  std::vector<std::pair<double, double>> poly;
+  for (int i = 0; i < 10; ++i) {
+    const double a = -pi / 2 + i * pi / 5, r = i % 2 ? 12.0 : 30.0;
+    poly.push_back({31.5 + r * std::cos(a), 32.5 + r * std::sin(a)});
+  }
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const auto [xi, yi] = poly[i];
+    const auto [xj, yj] = poly[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+const button_spec BUTTONS[] = {
+    {101, "cerchio", 30, 30, in_circle, {210, 40, 40}, false},
+    {102, "freccia", 30, 120, in_arrow, {40, 170, 60}, false},
+    {103, "stella", 30, 210, in_star, {230, 180, 30}, true},
+};
+
+// --- BMP files -------------------------------------------------------------------------
+
+void put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(std::vector<uint8_t>& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// A SIDE x SIDE BMP, 24-bit, or 8-bit when a colour table is given; pixels top row first.
+void write_bmp(const std::string& path, const std::vector<rgb>& table, const std::function<rgb(int, int)>& pixel,
+               const std::function<uint8_t(int, int)>& index) {
+  const int bits = table.empty() ? 24 : 8;
+  const uint32_t row = ((SIDE * bits + 31) / 32) * 4, offset = 54 + static_cast<uint32_t>(table.size()) * 4;
+  std::vector<uint8_t> b{'B', 'M'};
+  put32(b, offset + row * SIDE);
+  put32(b, 0);
+  put32(b, offset);
+  for (uint32_t v : {40u, uint32_t(SIDE), uint32_t(SIDE)}) put32(b, v);
+  put16(b, 1);
+  put16(b, bits);
+  for (uint32_t v : {0u, row * SIDE, 2835u, 2835u, uint32_t(table.size()), 0u}) put32(b, v);
+  for (const rgb& c : table) b.insert(b.end(), {c.b, c.g, c.r, 0});
+  for (int y = SIDE - 1; y >= 0; --y) {
+    const size_t start = b.size();
+    for (int x = 0; x < SIDE; ++x) {
+      if (bits == 8) {
+        b.push_back(index(x, y));
+      } else {
+        const rgb c = pixel(x, y);
+        b.insert(b.end(), {c.b, c.g, c.r});
+      }
+    }
+    b.resize(start + row, 0);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+uint8_t scaled(uint8_t v, double f) { return static_cast<uint8_t>(std::min(255.0, std::round(v * f))); }
+
+// The state's colour: the normal one, lighter for hover, darker for pressed; shaded in four
+// steps from top to bottom so the shape reads as raised.
+rgb state_colour(rgb base, char state, int y) {
+  const double light = state == 'H' ? 1.35 : state == 'P' ? 0.55 : 1.0;
+  const double shade = 1.1 - 0.1 * (y * 4 / SIDE);
+  return {scaled(base.r, light * shade), scaled(base.g, light * shade), scaled(base.b, light * shade)};
+}
+
+void write_button_images(const std::filesystem::path& dir, const button_spec& spec) {
+  for (char state : {'N', 'H', 'P'}) {
+    const std::string path = (dir / (std::string(spec.name) + state + ".BMP")).string();
+    auto pixel = [&](int x, int y) { return spec.inside(x, y) ? state_colour(spec.colour, state, y) : MAGENTA; };
+    if (!spec.indexed) {
+      write_bmp(path, {}, pixel, nullptr);
+      continue;
+    }
+    // Colour table: magenta, then the four shades.
+    std::vector<rgb> table{MAGENTA};
+    for (int step = 0; step < 4; ++step) table.push_back(state_colour(spec.colour, state, step * SIDE / 4));
+    write_bmp(path, table, nullptr,
+              [&](int x, int y) { return static_cast<uint8_t>(spec.inside(x, y) ? 1 + y * 4 / SIDE : 0); });
+  }
+}
+
+// --- Scene and commands ------------------------------------------------------------------
+
+SINGLE angle = 0;
+
+// A cube of side 2, one colour per face, lit through the colour material; faces wind
+// counter-clockwise seen from outside.
+void draw_cube() {
+  struct face {
+    float normal[3], colour[3], corners[4][3];
+  };
+  static const face faces[] = {
+      {{0, 0, 1}, {0.9f, 0.3f, 0.2f}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+      {{0, 0, -1}, {0.2f, 0.6f, 0.9f}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}},
+      {{1, 0, 0}, {0.9f, 0.8f, 0.2f}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}},
+      {{-1, 0, 0}, {0.3f, 0.8f, 0.4f}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
+      {{0, 1, 0}, {0.8f, 0.8f, 0.8f}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
+      {{0, -1, 0}, {0.6f, 0.3f, 0.8f}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
+  };
+  glBegin(GL_QUADS);
+  for (const face& f : faces) {
+    glColor3fv(f.colour);
+    glNormal3fv(f.normal);
+    for (const auto& c : f.corners) glVertex3fv(c);
+  }
+  glEnd();
+}
+
+void draw_frame() {
+  glLoadIdentity();
+  glTranslatef(0.8f, 0.0f, -7.0f);
+  glRotatef(angle, 0.3f, 1.0f, 0.2f);
+  draw_cube();
+  angle += 1.0f;
+  if (angle >= 360.0f) angle -= 360.0f;
+}
+
+// Commands from the buttons arrive through the toolkit's command hook.
+LONGINT on_command(LONGWORD, LONGINT, LONGINT WPARAM, LONGINT) {
+  for (const button_spec& b : BUTTONS) {
+    if (b.id != WPARAM) continue;
+    const std::string text = "Ultimo comando: " + std::to_string(b.id) + " (" + b.name + ")";
+    platform::set_status_text(HSTATUS, 1, text.c_str());
+    std::printf("comando %d %s\n", b.id, b.name);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int image_buttons() {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("palvento_image_buttons_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const button_spec& b : BUTTONS) write_button_images(dir, b);
+
+  platform::use_desktop_message_boxes();
+  SHOWSTATUSBAR = true;
+  MAXSTATUSITEM = 2;
+  STATUSITEM[1] = 200;
+  STATUSITEM[2] = -1;
+  SHOWMENUBAR = true;
+  GETINPUTCOMMAND = on_command;
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW(TITLE, 800, 600, 32, false);
+  platform::set_status_text(HSTATUS, 1, "Nessun comando");
+  OPENGL_INIT(100.0, 1.0, 0.2, 0.2, 0.4);
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  glEnable(GL_COLOR_MATERIAL);
+
+  for (const button_spec& b : BUTTONS) {
+    BMPTYPE = (dir / b.name).string();
+    platform::create_window(SZHOVERCLASS, "", platform::WS_CHILD | platform::WS_VISIBLE, b.x, b.y, SIDE, SIDE,
+                            HWINDOW, b.id);
+  }
+
+  do {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SETGLMSG();
+    draw_frame();
+    platform::swap_buffers(DCWINDOW);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // no display rate to wait for under Xvfb
+  } while (ACTIVE);
+  DELETEOGLWINDOW();
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
+}  // namespace
+
+int main() { return run_program("image_buttons", image_buttons); }

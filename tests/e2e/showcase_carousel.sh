@@ -1,0 +1,97 @@
+# The showcase as a person sees it: variant 0 with its label and both arrows at rest; the
+# right arrow lights up under the mouse; clicks step the carousel both ways with wrapping;
+# a missing model file makes its piece vanish; Escape ends with 0.
+TEST_NAME=showcase_carousel
+source "$(dirname "$0")/lib/common.sh"
+start_x
+
+# Regions in window coordinates (800 x 600): the arrows' squares, the label, the car.
+LEFT_ARROW="80x80+70+260"
+RIGHT_ARROW="80x80+650+260"
+LABEL="300x40+330+445"
+CAR="300x280+250+160"
+
+WX=0
+WY=0
+# Screen region of a window region.
+on_screen() {
+  local w h x y
+  IFS='x+' read -r w h x y <<<"$1"
+  echo "${w}x${h}+$((WX + x))+$((WY + y))"
+}
+# Fraction (0..1, two decimals) of pixels brighter than 8% grey in a region of a screenshot.
+lit_fraction() {
+  convert "$E2E_OUT/$1.png" -crop "$(on_screen "$2")" +repage -colorspace gray -threshold 8% \
+    -format "%[fx:round(100*mean)/100]" info:
+}
+# Mean of channel $3 (r, g, b) in a region, 0..255.
+channel() { convert "$E2E_OUT/$1.png" -crop "$(on_screen "$2")" +repage -format "%[fx:int(255*mean.$3)]" info:; }
+# Number of pixels that differ between two screenshots within a region.
+differing() {
+  convert "$E2E_OUT/$1.png" -crop "$(on_screen "$3")" +repage "$E2E_OUT/crop-a.png"
+  convert "$E2E_OUT/$2.png" -crop "$(on_screen "$3")" +repage "$E2E_OUT/crop-b.png"
+  compare -metric AE -fuzz 10% "$E2E_OUT/crop-a.png" "$E2E_OUT/crop-b.png" null: 2>&1 || true
+}
+click_at() {
+  xdotool mousemove "$((WX + $1))" "$((WY + $2))"
+  sleep 0.5
+  xdotool click 1
+  sleep 1.5
+}
+open_showcase() {
+  start_showcase "${1:-}"
+  answer_question no
+  win=$(wait_window "$APPNAME")
+  read -r _ _ WX WY <<<"$(window_geometry "$win")"
+  xdotool mousemove "$((WX + 400))" "$((WY + 20))"  # away from the arrows
+  sleep 2
+}
+
+open_showcase
+screenshot first
+[ "$(lit_fraction first "$LABEL")" != 0 ] || fail "no label under the car"
+[ "$(awk -v f="$(lit_fraction first "$CAR")" 'BEGIN { print (f > 0.15) }')" = 1 ] || fail "no car in the middle"
+for arrow in "$LEFT_ARROW" "$RIGHT_ARROW"; do
+  [ "$(channel first "$arrow" b)" -gt "$(channel first "$arrow" r)" ] || fail "an arrow is not in its rest image"
+done
+
+# Hover: the right arrow shows the hover image, the left one stays at rest.
+xdotool mousemove "$((WX + 690))" "$((WY + 300))"
+sleep 1.5
+screenshot hover
+[ "$(channel hover "$RIGHT_ARROW" r)" -gt "$(channel hover "$RIGHT_ARROW" b)" ] || fail "no hover image on the right arrow"
+[ "$(channel hover "$LEFT_ARROW" b)" -gt "$(channel hover "$LEFT_ARROW" r)" ] || fail "the left arrow lit up too"
+[ "$(differing first hover "$LABEL")" -lt 50 ] || fail "hovering changed the variant"
+
+# One click right: the next variant's label. Back left: variant 0 again. Left again from
+# variant 0: the last variant, whose label is neither.
+click_at 690 300
+screenshot variant1
+[ "$(differing first variant1 "$LABEL")" -gt 300 ] || fail "the right arrow did not step"
+click_at 110 300
+screenshot variant0
+[ "$(differing first variant0 "$LABEL")" -lt 50 ] || fail "one click left did not return to the first variant"
+click_at 110 300
+screenshot variant3
+[ "$(differing variant0 variant3 "$LABEL")" -gt 300 ] || fail "the left arrow did not wrap to the last variant"
+[ "$(differing variant1 variant3 "$LABEL")" -gt 300 ] || fail "the wrap landed on the second variant"
+[ "$(lit_fraction variant3 "$LABEL")" != 0 ] || fail "no label after the wrap"
+
+xdotool windowfocus --sync "$win" key Escape
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "Escape ended with $EXIT_CODE"
+
+# Without the body's model file the car is mostly gone from the middle.
+copy=$(mktemp -d)
+cp -r "$SOURCE_DIR/modelli" "$SOURCE_DIR/immagini" "$copy/"
+rm "$copy/modelli/mini00.vorm"
+open_showcase "$copy"
+screenshot no_body
+xdotool windowfocus --sync "$win" key Escape
+wait_exit
+rm -rf "$copy"
+full=$(lit_fraction first "$CAR")
+bare=$(lit_fraction no_body "$CAR")
+[ "$(awk -v a="$full" -v b="$bare" 'BEGIN { print (b < a / 2) }')" = 1 ] ||
+  fail "the body did not vanish (car region lit $full with it, $bare without)"
+echo "showcase carousel: ok"

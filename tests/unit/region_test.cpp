@@ -1,0 +1,70 @@
+// Region shapes: union of rectangles, point tests, bounds and region-data buffers.
+#include <gtest/gtest.h>
+
+#include "platform/region.h"
+
+using namespace Palvento::platform;
+
+namespace {
+region_shape shape(std::initializer_list<RECT> rects) { return region_from_rects(rects.begin(), rects.size()); }
+}  // namespace
+
+TEST(REGION, OverlappingAndTouchingRectanglesBecomeOneShape) {
+  // Two overlapping squares and a strip touching the first on its right.
+  const region_shape s = shape({{0, 0, 10, 10}, {5, 5, 15, 15}, {10, 0, 12, 5}, {3, 3, 3, 9} /* empty */});
+  struct Probe {
+    int x, y;
+    bool inside;
+  };
+  for (Probe p : {Probe{0, 0, true}, Probe{9, 9, true}, Probe{14, 14, true}, Probe{11, 4, true}, Probe{12, 4, false},
+                  Probe{10, 10, true}, Probe{15, 15, false}, Probe{4, 12, false}, Probe{-1, 0, false},
+                  Probe{11, 5, true}, Probe{0, 10, false}})
+    EXPECT_EQ(region_contains(s, p.x, p.y), p.inside) << p.x << "," << p.y;
+  const RECT b = region_bounds(s);
+  EXPECT_EQ(b.LEFT, 0);
+  EXPECT_EQ(b.TOP, 0);
+  EXPECT_EQ(b.RIGHT, 15);
+  EXPECT_EQ(b.BOTTOM, 15);
+  // The same pixels given differently give the same shape.
+  EXPECT_EQ(s, shape({{0, 0, 12, 5}, {0, 5, 15, 10}, {5, 10, 15, 15}}));
+  EXPECT_EQ(region_union(shape({{0, 0, 12, 5}}), shape({{0, 5, 15, 10}, {5, 10, 15, 15}})), s);
+  EXPECT_NE(s, shape({{0, 0, 12, 5}, {0, 5, 15, 10}}));
+}
+
+TEST(REGION, RowsWithEqualSpansJoinIntoOneBand) {
+  const region_shape s = shape({{2, 0, 4, 1}, {2, 1, 4, 2}, {2, 2, 4, 3}});
+  ASSERT_EQ(s.BANDS.size(), 1u);
+  EXPECT_EQ(s.BANDS[0].TOP, 0);
+  EXPECT_EQ(s.BANDS[0].BOTTOM, 3);
+  EXPECT_EQ(region_rects(s).size(), 1u);
+  EXPECT_TRUE(shape({}).BANDS.empty());
+  EXPECT_EQ(region_bounds(shape({})).RIGHT, 0);
+}
+
+TEST(REGION, RegionDataNeedsARectangleHeaderAndEnoughBytes) {
+  std::vector<uint8_t> data(32 + 16, 0);
+  auto put = [&data](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put(0, 32);
+  put(4, 1);
+  put(8, 1);
+  put(32, static_cast<uint32_t>(-2));
+  put(36, 3);
+  put(40, 4);
+  put(44, 5);
+  std::vector<RECT> rects;
+  ASSERT_TRUE(parse_region_data(data.data(), data.size(), rects));
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].LEFT, -2);
+  EXPECT_EQ(rects[0].BOTTOM, 5);
+  put(8, 2);  // a count running past the buffer
+  EXPECT_FALSE(parse_region_data(data.data(), data.size(), rects));
+  put(8, 1);
+  put(4, 2);  // not rectangles
+  EXPECT_FALSE(parse_region_data(data.data(), data.size(), rects));
+  put(4, 1);
+  put(0, 40);
+  EXPECT_FALSE(parse_region_data(data.data(), data.size(), rects));
+  EXPECT_FALSE(parse_region_data(data.data(), 31, rects));
+}
