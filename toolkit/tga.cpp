@@ -50,7 +50,7 @@ void fill_pixels(BYTE* dst, size_t count, const BYTE* rgb, unsigned bytes_per_pi
 }
 
 // The common start of both decoders up to the size of the pixel buffer: reads and checks the
-// image specification. False after its message. A declared size beyond 32 bits can never be
+// image header. False after its message. A declared size beyond 32 bits can never be
 // allocated, so it fails here as "no memory" before anything is obtained.
 bool read_image_spec() {
   if (read_tga(TGA.HEADER.data(), 6) < 6) {

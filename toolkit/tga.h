@@ -15,7 +15,7 @@ struct TTGAHEADER {
   CheckedArray<BYTE, 0, 11> HEADER;
 };
 
-// The image specification (the next 6 bytes) and what the reader derives from it.
+// The image header (the next 6 bytes) and what the reader derives from it.
 struct TTGA {
   CheckedArray<BYTE, 0, 5> HEADER;
   LONGWORD BYTESPERPIXEL;

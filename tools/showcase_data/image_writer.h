@@ -204,7 +204,7 @@ inline std::string tga_bytes(const Canvas& c, int bits, bool rle) {
   out += char(0);
   out += char(0);
   out += char(rle ? 10 : 2);
-  out.append(9, '\0');  // colour-map specification and x, y origin
+  out.append(9, '\0');  // colour-map fields and x, y origin
   put16(out, unsigned(c.w));
   put16(out, unsigned(c.h));
   out += char(bits);
