@@ -222,9 +222,10 @@ TEST(CONOTRONCO2_, TwinsKeepVerticesAndTexture) {
       const GlVertex &f = front.vertices[i], &t = twin.vertices[i];
       EXPECT_EQ((std::vector<double>{f.x, f.y, f.z, f.s, f.t}),
                 (std::vector<double>{t.x, t.y, t.z, t.s, t.t}));
-      if (c.negated)
+      if (c.negated) {
         EXPECT_EQ((std::vector<double>{-f.nx, -f.ny, -f.nz}),
                   (std::vector<double>{t.nx, t.ny, t.nz}));
+      }
     }
   }
 }
