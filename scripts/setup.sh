@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and benchmarks with.
-# Idempotent: installs only what is missing; uses sudo when not run as root.
+# Idempotent: installs only what is missing; uses sudo when not run as root. Further package
+# names given as arguments are installed too (the fuzzing script adds clang this way).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
   libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
+  "$@"
 )
 
 missing=()
