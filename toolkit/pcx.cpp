@@ -16,6 +16,10 @@ constexpr size_t PCX_PALETTE_SIZE = 768;
 // Header, palette marker byte and palette: what a file holds besides its pixel data.
 constexpr size_t PCX_FRAME_SIZE = PCX_HEADER_SIZE + 1 + PCX_PALETTE_SIZE;
 constexpr BYTE PCX_FOURTH_BYTE = 48;
+// The largest image decoded: 8192 x 8192 pixels (256 MiB of pixels). The header's 16-bit
+// edges can declare 65536 x 65536, which a file of under a kilobyte would otherwise turn into
+// a 16 GiB buffer; no texture of such a size could be made from it anyway.
+constexpr size_t MAX_PCX_PIXELS = size_t{1} << 26;
 
 uint16_t word_at(const BYTE* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -61,6 +65,7 @@ bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
   if (!(POWER2(width) && POWER2(height))) return false;
 
   size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (total > MAX_PCX_PIXELS) return false;
   BYTE* out = static_cast<BYTE*>(std::malloc(total * 4));
   if (!out) throw std::bad_alloc();
   image.width = width;

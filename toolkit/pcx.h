@@ -40,7 +40,8 @@ struct pcx_image {
 };
 
 // Decodes the PCX file FN and uploads it; the new texture's name, or 0 when a side is not a
-// power of two. A file that cannot be opened or read stops the program (input/output error).
+// power of two or the image holds more than 8192 x 8192 pixels. A file that cannot be opened
+// or read stops the program (input/output error).
 LONGWORD LOADPCX(const std::string& FN);
 
 // True when N is 1, 2, 4, 8, ...; false for 0, negative and every other number.
@@ -57,7 +58,8 @@ void SWAPRGB(void* DATA, LONGINT SIZE);
 PCXHEADER read_pcx_header(const BYTE* file);
 
 // Decodes a PCX file held in memory into `image`. False, with no pixels, when a side is not a
-// power of two. A file shorter than header, palette marker and palette (897 bytes) stops the
+// power of two or the image holds more than 8192 x 8192 pixels. A file shorter than header,
+// palette marker and palette (897 bytes) stops the
 // program with a range-check error. Pixels the data does not reach are zero; a run pair cut
 // off by the end of the data ends the decoding.
 bool decode_pcx(const BYTE* file, size_t size, pcx_image& image);

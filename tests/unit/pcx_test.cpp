@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "Palvento.h"
@@ -42,6 +43,16 @@ std::vector<int> indices(const pcx_image& image) {
   return out;
 }
 
+// The palette indices of a few pixels, -1 for a pixel left zero.
+std::vector<int> indices_at(const pcx_image& image, std::initializer_list<size_t> at) {
+  std::vector<int> out;
+  for (size_t i : at) {
+    Bytes px(image.pixels.get() + 4 * i, image.pixels.get() + 4 * i + 4);
+    out.push_back(px == Bytes{0, 0, 0, 0} ? -1 : px == entry(7) ? 7 : -2);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(LOADPCX, AcceptsOnlyPowerOfTwoSides) {
@@ -65,6 +76,28 @@ TEST(LOADPCX, AcceptsOnlyPowerOfTwoSides) {
     if (c.accepted) {
       EXPECT_EQ(image.width, c.xmax + 1 - c.xmin);
       EXPECT_EQ(image.height, c.ymax + 1 - c.ymin);
+    }
+  }
+}
+
+// The 16-bit edges can declare 65536 x 65536 pixels in a file of under a kilobyte (a fuzzing
+// find): images above 8192 x 8192 pixels are refused before any buffer is obtained.
+TEST(LOADPCX, RefusesImagesAboveTheSizeLimit) {
+  struct Case {
+    int xmax, ymax;
+    bool accepted;
+  } cases[] = {
+      {0xFFFF, 0xFFFF, false},  // 65536 x 65536, the fuzzing input's header
+      {8191, 16383, false},     // one doubling past the limit
+      {65535, 1023, true},      // exactly 8192 x 8192 pixels, in another shape
+  };
+  for (const Case& c : cases) {
+    Bytes file = pcx(0, 0, c.xmax, c.ymax, {0xC2, 0x07});
+    pcx_image image;
+    EXPECT_EQ(decode_pcx(file.data(), file.size(), image), c.accepted) << c.xmax << "x" << c.ymax;
+    EXPECT_EQ(image.pixels != nullptr, c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(indices_at(image, {0, 1, 2, 65535}), (std::vector<int>{7, 7, -1, -1}));
     }
   }
 }
