@@ -1,6 +1,7 @@
-// Example: three shaped image buttons (circle, arrow, star) over a turning lit cube, and a
-// status bar that names the last command received. The buttons' images are written at
-// start-up into a temporary folder: magenta is the colour cut away from each shape.
+// Example: three shaped image buttons (circle, arrow, star) over a turning model, and a
+// status bar that names the last command received. The buttons' images and the model file
+// are written at start-up into a temporary folder: magenta is the colour cut away from each
+// shape.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -10,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Palvento.h"
+#include "VORM_Model.h"
 #include "platform/window_system.h"
 #include "window/imagebutton.h"
 #include "window/msgpump.h"
@@ -145,35 +148,36 @@ void write_button_images(const std::filesystem::path& dir, const button_spec& sp
 // --- Scene and commands ------------------------------------------------------------------
 
 SINGLE angle = 0;
+constexpr LONGINT MODEL_SLOT = 0;
 
-// A cube of side 2, one colour per face, lit through the colour material; faces wind
-// counter-clockwise seen from outside.
-void draw_cube() {
-  struct face {
-    float normal[3], colour[3], corners[4][3];
+// A small model of three kinds of element (a box, a ball above it, a ring round it), written
+// as a .vorm file: one value per marker line, in the loader's order of each kind.
+void write_model(const std::filesystem::path& path) {
+  std::ofstream out(path);
+  auto values = [&](std::initializer_list<const char*> list) {
+    for (const char* v : list) out << " [  " << v << "\n";
   };
-  static const face faces[] = {
-      {{0, 0, 1}, {0.9f, 0.3f, 0.2f}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
-      {{0, 0, -1}, {0.2f, 0.6f, 0.9f}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}},
-      {{1, 0, 0}, {0.9f, 0.8f, 0.2f}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}},
-      {{-1, 0, 0}, {0.3f, 0.8f, 0.4f}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
-      {{0, 1, 0}, {0.8f, 0.8f, 0.8f}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
-      {{0, -1, 0}, {0.6f, 0.3f, 0.8f}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
-  };
-  glBegin(GL_QUADS);
-  for (const face& f : faces) {
-    glColor3fv(f.colour);
-    glNormal3fv(f.normal);
-    for (const auto& c : f.corners) glVertex3fv(c);
-  }
-  glEnd();
+  out << "; spinner.vorm - box, ball and ring\n [ VORM model: spinner\n";
+  values({"0", "0", "0", "1", "1", "1"});        // placement X, Y, Z, SX, SY, SZ
+  values({"0", "0"});                            // no triangles, no quads
+  out << "; box\n";
+  values({"1", "0", "0", "0", "0", "1", "1", "0"});  // count, switches, texture transform
+  values({"0", "0", "0", "20", "30", "0", "0.8", "0.8", "0.8"});
+  values({"0", "0", "0"});                       // no joint tubes, morph tubes, semispheres
+  out << "; ball\n";
+  values({"1", "0", "0", "0", "0", "1", "1", "0"});
+  values({"0", "1.3", "0", "0", "0", "0", "1", "1", "1", "0.45", "16"});
+  out << "; ring\n";
+  values({"1", "0", "0", "0", "0", "1", "1", "0"});
+  values({"0", "0", "0", "90", "0", "0", "1", "1", "1", "0.2", "1.7", "12", "32"});
 }
 
 void draw_frame() {
   glLoadIdentity();
   glTranslatef(0.8f, 0.0f, -7.0f);
   glRotatef(angle, 0.3f, 1.0f, 0.2f);
-  draw_cube();
+  glColor3f(0.9f, 0.55f, 0.2f);
+  VORM_Model::PUTMODELVORM(MODEL_SLOT);
   angle += 1.0f;
   if (angle >= 360.0f) angle -= 360.0f;
 }
@@ -209,6 +213,9 @@ int image_buttons() {
   OPENGL_INIT(100.0, 1.0, 0.2, 0.2, 0.4);
   SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
   glEnable(GL_COLOR_MATERIAL);
+  write_model(dir / "spinner.vorm");
+  VORM_Model::LOADMODELVORM((dir / "spinner.vorm").string().c_str(), MODEL_SLOT);
+  VORM_Model::BUILDMODELVORM(MODEL_SLOT);
 
   for (const button_spec& b : BUTTONS) {
     BMPTYPE = (dir / b.name).string();
