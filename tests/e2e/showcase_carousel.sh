@@ -64,7 +64,8 @@ screenshot hover
 [ "$(differing first hover "$LABEL")" -lt 50 ] || fail "hovering changed the variant"
 
 # One click right: the next variant's label. Back left: variant 0 again. Left again from
-# variant 0: the last variant, whose label is neither.
+# variant 0: the last variant, whose label is neither, and from which one click right wraps
+# to variant 0.
 click_at 690 300
 screenshot variant1
 [ "$(differing first variant1 "$LABEL")" -gt 300 ] || fail "the right arrow did not step"
@@ -76,6 +77,10 @@ screenshot variant3
 [ "$(differing variant0 variant3 "$LABEL")" -gt 300 ] || fail "the left arrow did not wrap to the last variant"
 [ "$(differing variant1 variant3 "$LABEL")" -gt 300 ] || fail "the wrap landed on the second variant"
 [ "$(lit_fraction variant3 "$LABEL")" != 0 ] || fail "no label after the wrap"
+# Only the last variant steps right onto the first: the wrap did not land on the third.
+click_at 690 300
+screenshot wrapped_forward
+[ "$(differing first wrapped_forward "$LABEL")" -lt 50 ] || fail "one click right from the wrap did not reach the first variant"
 
 xdotool windowfocus --sync "$win" key Escape
 wait_exit
