@@ -24,7 +24,13 @@ bool ensure_video() {
   // SDL would turn SIGINT and SIGTERM into a quit event, which no window message stands for:
   // the program would run on. Leave them their ordinary effect of ending the process.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Hold one reference to the OpenGL library for the life of the process: SDL would unload it
+  // (and the driver with it) whenever the last GL window goes, only to load it again for the
+  // next one, and the driver's own allocations would then outlive the code that made them.
+  // A failure here is reported when a window asks for OpenGL.
+  SDL_GL_LoadLibrary(nullptr);
+  return true;
 }
 
 Window* find_window(HANDLE handle) {
