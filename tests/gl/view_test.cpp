@@ -64,6 +64,20 @@ TEST(OPENGL_INIT, SetsPerspectiveViewAndDefaultState) {
   EXPECT_EQ(v, GL_ONE);
 }
 
+// The colour arguments come alpha first; OpenGL takes red, green, blue, alpha.
+TEST(OPENGL_INIT, ClearColourTakesAlphaFirstAndViewerIsLocal) {
+  testsupport::GlWindow window(800, 600);
+  OPENGL_INIT(400, 0.75, 0.25, 0.5, 1.0);
+  const GLfloat expected[4] = {0.25f, 0.5f, 1.0f, 0.75f};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(float_state(GL_COLOR_CLEAR_VALUE, i), expected[i]) << i;
+  OPENGL_I2D(0.5, 1.0, 0.0, 0.25);
+  const GLfloat expected2d[4] = {1.0f, 0.0f, 0.25f, 0.5f};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(float_state(GL_COLOR_CLEAR_VALUE, i), expected2d[i]) << i;
+  GLint local = 0;
+  glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+  EXPECT_EQ(local, 1);
+}
+
 TEST(OPENGL_I2D, OrthographicBoxFollowsTheAspect) {
   struct Case {
     int width, height;
