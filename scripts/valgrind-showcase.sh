@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the showcase under valgrind's memcheck in a private X server from start to Escape:
 # answers No to the question, lets it draw, hovers and clicks both arrows, presses Escape.
-# Fails when valgrind reports an invalid read or write, or an invalid free, with a frame of
-# our own code (app/, toolkit/, model/) on its stack. Full log: build/valgrind-out/showcase.log.
+# Fails when valgrind reports an invalid read or write, or an invalid free, made by our own code
+# (app/, toolkit/, model/): the first frame of its stack outside the C library is ours. Full
+# log: build/valgrind-out/showcase.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh valgrind
@@ -16,7 +17,7 @@ wrapper=$out/showcase-under-valgrind
 # The GL driver compiles its shaders at run time: valgrind must watch for code written to the heap.
 cat >"$wrapper" <<WRAP
 #!/bin/sh
-exec valgrind --tool=memcheck --smc-check=all-non-file --error-limit=no --num-callers=40 \\
+exec valgrind --tool=memcheck --smc-check=all-non-file --error-limit=no --num-callers=40 --fullpath-after= \\
   --log-file="$log" "$PWD/build/showcase"
 WRAP
 chmod +x "$wrapper"
@@ -24,10 +25,23 @@ chmod +x "$wrapper"
 export SHOWCASE=$wrapper SOURCE_DIR=$PWD E2E_OUT=$out CLOSE_WINDOW=$PWD/build/x11_close_window
 TEST_NAME=valgrind_showcase
 source tests/e2e/lib/common.sh
+# Everything is slow under valgrind: wait up to ten minutes for a window to appear.
+wait_window_slowly() {
+  local id
+  for _ in $(seq 600); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 1
+  done
+  fail "no window titled '$1'"
+}
+
 start_x
 start_showcase
-answer_question no
-win=$(wait_window "$APPNAME")
+box=$(wait_window_slowly "Video!")
+sleep 1
+xdotool windowfocus --sync "$box" key Escape  # No: windowed
+win=$(wait_window_slowly "$APPNAME")
 read -r _ _ WX WY <<<"$(window_geometry "$win")"
 # Under valgrind a frame takes seconds: give each step time to reach the loop.
 sleep 60
@@ -44,14 +58,22 @@ wait_exit
 echo "showcase under valgrind ended with $EXIT_CODE"
 
 # Error blocks of the log: a line "==PID== <kind>" starts one, an empty "==PID== " line ends it.
-findings=$(awk '
-  /^==[0-9]+== (Invalid (read|write|free)|Mismatched free|Source and destination overlap)/ { keep = 1; block = "" }
-  keep { block = block $0 "\n" }
-  keep && /^==[0-9]+== $/ {
-    if (block ~ /\/(app|toolkit|model)\/[A-Za-z0-9_\/]+\.(cpp|h):[0-9]+/) { printf "%s", block; n++ }
-    keep = 0
+# Its frames are read from the top: C library frames (with their own source names) and
+# valgrind's replacements are passed over; the first other frame decides whose access it was.
+findings=$(awk -v root="$PWD" '
+  /^==[0-9]+== (Invalid (read|write|free)|Mismatched free|Source and destination overlap)/ {
+    keep = 1; block = ""; decided = 0; ours = 0
   }
-  END { exit 0 }' "$log")
+  keep { block = block $0 "\n" }
+  keep && !decided && /^==[0-9]+== +(at|by) 0x/ {
+    if ($0 ~ /vgpreload/) next
+    if (index($0, root "/app/") || index($0, root "/toolkit/") || index($0, root "/model/")) { decided = 1; ours = 1 }
+    else if ($0 ~ /\(in \//) decided = 1
+  }
+  keep && /^==[0-9]+== $/ {
+    if (ours) printf "%s", block
+    keep = 0
+  }' "$log")
 grep -E "ERROR SUMMARY" "$log" | tail -1
 if [ -n "$findings" ]; then
   echo "invalid accesses in our code:"
