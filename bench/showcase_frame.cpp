@@ -1,6 +1,7 @@
 // The showcase's frame and start-up in an offscreen 800 x 600 context, each beside its floor:
 // a frame that only clears and swaps, and a bare window-and-context start-up to its first
-// frame. Run from the repository root (the data folders are relative) with
+// frame. A third frame draws only the two textured arrow squares: what the least of a scene
+// costs on this rasteriser, between the floor and the real frame. Run from the repository root (the data folders are relative) with
 // SDL_VIDEODRIVER=offscreen.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -37,22 +38,44 @@ void floor_frame() {
   platform::swap_buffers(DCWINDOW);
 }
 
+// The two arrow squares at rest, as the real frame places them, and nothing else.
+void arrows_frame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SETGLMSG();
+  glLoadIdentity();
+  glScalef(0.25f, 0.25f, 0.25f);
+  glTranslatef(0, 0, -100);
+  glDisable(GL_LIGHTING);
+  TEXTURETGASELECTID(1);
+  for (SINGLE x : {-40.0f, 40.0f}) {
+    glPushMatrix();
+    glTranslatef(x, 0, 0);
+    ARROW_SQUARE();
+    glPopMatrix();
+  }
+  glEnable(GL_LIGHTING);
+  platform::swap_buffers(DCWINDOW);
+}
+
 void close_window() {
   DELETEOGLWINDOW();
   platform::reset_window_system();
 }
 
-void BM_ShowcaseFrame(benchmark::State& state) {
+// Frames drawn by `frame` after the whole scene is built (its building not timed).
+void frames_of_built_scene(benchmark::State& state, void (*frame)()) {
   testsupport::MessageBoxRecorder quiet;
   start_showcase_window();
   OPENGL_CREATELIST();
   for (auto _ : state) {
-    showcase_frame();
+    frame();
     glFinish();
   }
   DELETEGLTEXT();
   close_window();
 }
+
+void BM_ShowcaseFrame(benchmark::State& state) { frames_of_built_scene(state, showcase_frame); }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_FloorFrame(benchmark::State& state) {
@@ -64,6 +87,9 @@ void BM_FloorFrame(benchmark::State& state) {
   close_window();
 }
 BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ArrowsOnlyFrame(benchmark::State& state) { frames_of_built_scene(state, arrows_frame); }
+BENCHMARK(BM_ArrowsOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ShowcaseStartUpToFirstFrame(benchmark::State& state) {
   testsupport::MessageBoxRecorder quiet;

@@ -25,23 +25,13 @@ chmod +x "$wrapper"
 export SHOWCASE=$wrapper SOURCE_DIR=$PWD E2E_OUT=$out CLOSE_WINDOW=$PWD/build/x11_close_window
 TEST_NAME=valgrind_showcase
 source tests/e2e/lib/common.sh
-# Everything is slow under valgrind: wait up to ten minutes for a window to appear.
-wait_window_slowly() {
-  local id
-  for _ in $(seq 600); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 1
-  done
-  fail "no window titled '$1'"
-}
-
 start_x
 start_showcase
-box=$(wait_window_slowly "Video!")
+# Everything is slow under valgrind: wait up to ten minutes for each window.
+box=$(wait_window "Video!" 600)
 sleep 1
 xdotool windowfocus --sync "$box" key Escape  # No: windowed
-win=$(wait_window_slowly "$APPNAME")
+win=$(wait_window "$APPNAME" 600)
 read -r _ _ WX WY <<<"$(window_geometry "$win")"
 # Under valgrind a frame takes seconds: give each step time to reach the loop.
 sleep 60

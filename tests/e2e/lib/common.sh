@@ -38,10 +38,11 @@ start_showcase() {
   SHOWCASE_PID=$!
 }
 
-# Prints the id of the top-level window whose title is exactly $1, waiting up to 60 s.
+# Prints the id of the top-level window whose title is exactly $1, waiting up to $2 seconds
+# (60 unless given).
 wait_window() {
   local title="$1" id
-  for _ in $(seq 600); do
+  for _ in $(seq $((${2:-60} * 10))); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.1
