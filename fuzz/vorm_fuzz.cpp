@@ -15,13 +15,23 @@
 
 namespace {
 
+void remove_scratch();
+
+// The scratch file of this process, removed when the fuzzer exits (the name is never
+// destroyed, so it is still there for the exit handler).
 const std::string& scratch_name() {
-  static const std::string name = [] {
+  static const std::string* name = [] {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/palvento-fuzz-" + std::to_string(getpid()) + ".vorm";
+    auto* n = new std::string(std::string(dir && *dir ? dir : "/tmp") + "/palvento-fuzz-" +
+                              std::to_string(getpid()) + ".vorm");
+    return n;
   }();
-  return name;
+  static const bool removal_registered = (std::atexit(remove_scratch), true);
+  (void)removal_registered;
+  return *name;
 }
+
+void remove_scratch() { std::remove(scratch_name().c_str()); }
 
 bool write_scratch(const uint8_t* data, size_t size) {
   std::FILE* out = std::fopen(scratch_name().c_str(), "wb");
