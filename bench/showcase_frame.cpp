@@ -1,8 +1,8 @@
 // The showcase's frame and start-up in an offscreen 800 x 600 context, each beside its floor:
 // a frame that only clears and swaps, and a bare window-and-context start-up to its first
 // frame. A third frame draws only the two textured arrow squares: what the least of a scene
-// costs on this rasteriser, between the floor and the real frame. Run from the repository root (the data folders are relative) with
-// SDL_VIDEODRIVER=offscreen.
+// costs on this rasteriser, between the floor and the real frame. Run from the repository
+// root (the data folders are relative) with SDL_VIDEODRIVER=offscreen.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "VORM_Model.h"
 #include "support/unit/gl_recorder.h"
 
@@ -201,6 +204,98 @@ TEST(BUILDMODELVORM, TubeTurnRotationsScaleAndTextureTransformCarryTheElementsVa
       EXPECT_EQ(content[i + 2].args, (std::vector<double>{0.25, 0.5, 0}));
       break;
     }
+}
+
+// The calls of every glBegin..glEnd block of a list (the blocks' content, in order).
+std::vector<std::vector<GlCall>> geometry_blocks(const std::vector<GlCall>& calls) {
+  std::vector<std::vector<GlCall>> out;
+  bool inside = false;
+  for (const GlCall& c : calls) {
+    if (c.name == "glBegin") {
+      out.emplace_back();
+      inside = true;
+    }
+    if (inside) out.back().push_back(c);
+    if (c.name == "glEnd") inside = false;
+  }
+  return out;
+}
+
+// What an emitter records on its own, as blocks.
+template <class Emit>
+std::vector<std::vector<GlCall>> emitted_blocks(Emit&& emit) {
+  gl_clear();
+  emit();
+  return geometry_blocks(gl_calls());
+}
+
+bool same_calls(const std::vector<std::vector<GlCall>>& a, const std::vector<std::vector<GlCall>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size()) return false;
+    for (size_t k = 0; k < a[i].size(); ++k)
+      if (a[i][k].name != b[i][k].name || a[i][k].args != b[i][k].args) return false;
+  }
+  return true;
+}
+
+// The back-side pass between the two glCullFace calls is the kind's twin emitter with the
+// element's own values, and the front pass before it the plain emitter.
+TEST(BUILDMODELVORM, BackSidePassIsTheTwinEmitter) {
+  for (LONGINT plane : {0, 1}) {
+    gl_reset();
+    fill_slot(6, 1);
+    VORMMDL[6].MORPHTUBE.SETPLANETEXTURE[1] = plane;
+    BUILDMODELVORM(6);
+    const TGLPRIMITIVEMODEL& m = VORMMDL[6];
+    const TGLTRIANGLE& t = m.TRIANGLE;
+    const TGLQUAD& q = m.QUAD;
+    const TGLJOINTTUBE& j = m.JOINTTUBE;
+    const TGLMORPHTUBE& mt = m.MORPHTUBE;
+    struct Case {
+      const char* kind;
+      std::vector<GlCall> list;
+      std::function<void()> front, back;
+    };
+    const Case cases[] = {
+        {"triangle", list_content(t.TRIANGLE),
+         [&] { TTRIANGOLO_(t.TX2[1], t.X1[1], t.Y1[1], t.Z1[1], t.X2[1], t.Y2[1], t.Z2[1], t.X3[1], t.Y3[1],
+                           t.Z3[1]); },
+         [&] { TTRIANGOLO2_(t.TX2[1], t.X1[1], t.Y1[1], t.Z1[1], t.X2[1], t.Y2[1], t.Z2[1], t.X3[1], t.Y3[1],
+                            t.Z3[1]); }},
+        {"quad", list_content(q.QUAD),
+         [&] { QUAD_(q.X1[1], q.Y1[1], q.Z1[1], q.X2[1], q.Y2[1], q.Z2[1], q.X3[1], q.Y3[1], q.Z3[1], q.X4[1],
+                     q.Y4[1], q.Z4[1]); },
+         [&] { QUAD2_(q.X1[1], q.Y1[1], q.Z1[1], q.X2[1], q.Y2[1], q.Z2[1], q.X3[1], q.Y3[1], q.Z3[1], q.X4[1],
+                      q.Y4[1], q.Z4[1]); }},
+        {"joint tube", list_content(j.JOINTTUBE),
+         [&] { GIUTOTUBO_(0, 0, 0, j.N[1], j.DIVISION[1], j.START[1], j.FINE[1], j.R[1], j.RY1[1], j.RY2[1],
+                          j.H[1]); },
+         [&] { GIUTOTUBO2_(0, 0, 0, j.N[1], j.DIVISION[1], j.START[1], j.FINE[1], j.R[1], j.RY1[1], j.RY2[1],
+                           j.H[1]); }},
+        {"morph tube", list_content(mt.MORPHTUBE),
+         [&] {
+           (plane == 1 ? DISCO_ : CONOTRONCO_)(0, 0, 0, mt.N[1], mt.START[1], mt.FINE[1], mt.RS1[1], mt.RS2[1],
+                                               mt.RI1[1], mt.RI2[1], mt.H[1]);
+         },
+         [&] {
+           (plane == 1 ? DISCO2_ : CONOTRONCO2_)(0, 0, 0, mt.N[1], mt.START[1], mt.FINE[1], mt.RS1[1], mt.RS2[1],
+                                                 mt.RI1[1], mt.RI2[1], mt.H[1]);
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + (plane == 1 ? ", disc" : ""));
+      size_t cull = 0;
+      while (cull < c.list.size() && c.list[cull].name != "glCullFace") ++cull;
+      ASSERT_LT(cull, c.list.size());
+      const std::vector<GlCall> before(c.list.begin(), c.list.begin() + cull);
+      const std::vector<GlCall> after(c.list.begin() + cull, c.list.end());
+      const auto front = emitted_blocks(c.front), back = emitted_blocks(c.back);
+      ASSERT_FALSE(same_calls(front, back));  // the twin differs, or the check proves nothing
+      EXPECT_TRUE(same_calls(geometry_blocks(before), front));
+      EXPECT_TRUE(same_calls(geometry_blocks(after), back));
+    }
+  }
 }
 
 TEST(BUILDMODELVORM, OnlyTheValueOneSwitchesOn) {
