@@ -95,7 +95,9 @@ TEST(INITTEXT, DefinesListsOfCodes0To254WithTheirAdvances) {
     EXPECT_FLOAT_EQ(static_cast<float>(modelview()[12]), GMF[c].GMFCELLINCX);
     EXPECT_EQ(modelview()[13], 0.0);
     bool printable = (c >= 0x20 && c != 0x7F && c < 0x80) || c >= 0xA0;
-    if (printable) EXPECT_GT(GMF[c].GMFCELLINCX, 0.2f);
+    if (printable) {
+      EXPECT_GT(GMF[c].GMFCELLINCX, 0.2f);
+    }
   }
   glLoadIdentity();
   glCallList(BASE + 255);
@@ -148,6 +150,36 @@ TEST(INITTEXT, BoldItalicUnderlineAndAngleReachTheGlyphs) {
   EXPECT_NEAR(GMF['H'].GMFCELLINCY, upright_H.GMFCELLINCX, 1e-6f);
   EXPECT_NEAR(GMF['H'].GMFBLACKBOXX, upright_H.GMFBLACKBOXY, 1e-5f);
   EXPECT_NEAR(GMF['H'].GMFBLACKBOXY, upright_H.GMFBLACKBOXX, 1e-5f);
+}
+
+// Underlined glyphs carry a bar below the baseline along their whole advance, so even a
+// string of blanks draws one continuous bar; without the flag blanks draw nothing.
+TEST(INITTEXT, UnderlineDrawsABarBelowTheBaselineAlongTheAdvance) {
+  testsupport::GlWindow window(W, H);
+  const std::string blanks = "   ";
+  for (int underline : {0, 1}) {
+    SCOPED_TRACE(underline);
+    INITTEXT(0, 0, 0, underline);
+    pixel_view();
+    PUTGLTEXT3D(100, 300, 0, 100, blanks);  // baseline at y = 300, 100 pixels per em
+    const Ink k = ink();
+    if (underline == 0) {
+      EXPECT_EQ(k.count, 0);
+      continue;
+    }
+    ASSERT_GT(k.count, 0);
+    EXPECT_LT(k.top, 300);
+    EXPECT_GT(k.bottom, 300 - 30);
+    EXPECT_NEAR(k.left, 100, 2);
+    EXPECT_NEAR(k.right + 1, 100 + 100 * advance_of(blanks), 2);
+    // One bar: every column from its left to its right end is inked at the bar's middle row.
+    const int middle = (k.top + k.bottom) / 2;
+    const auto row = testsupport::read_pixels(k.left, middle, k.right - k.left + 1, 1);
+    int gaps = 0;
+    for (size_t x = 0; x < row.size(); x += 4) gaps += row[x] <= 64;
+    EXPECT_EQ(gaps, 0);
+  }
+  DELETEGLTEXT();
 }
 
 TEST(INITTEXT, NegativeItalicOrUnderlineStopsBeforeAnyList) {
