@@ -1,5 +1,6 @@
 # The showcase window: answer No gives an 800 x 600 captioned window, Escape ends with 0;
-# the close box ends with 0; answer Yes gives a borderless window of the screen's size.
+# the close box ends with 0; answer Yes gives a borderless window of the screen's size; a
+# window that cannot be made ends with its error box and exit code 1.
 TEST_NAME=window_lifecycle
 source "$(dirname "$0")/lib/common.sh"
 start_x
@@ -37,4 +38,13 @@ screenshot fullscreen
 xdotool windowfocus --sync "$win" key Escape
 wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "Escape in full screen ended with $EXIT_CODE"
+
+# A window that cannot be made (a video driver without OpenGL, no display for the boxes, so
+# they fall back to stderr): the window error box, then exit code 1, not 0.
+code=0
+(cd "$SOURCE_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy timeout 60 "$SHOWCASE") \
+  >"$E2E_OUT/no_window.stdout" 2>"$E2E_OUT/no_window.stderr" || code=$?
+[ "$code" = 1 ] || fail "a window that could not be made ended with $code"
+grep -q "Impossibile creare la finestra per la rispettiva applicazione!" "$E2E_OUT/no_window.stderr" ||
+  fail "no window error box: $(cat "$E2E_OUT/no_window.stderr")"
 echo "window lifecycle: ok"
