@@ -181,6 +181,32 @@ TEST_F(ImageButton, BITMAPTOREGIONCutsAwayMagentaOfTrueColourAndIndexedFiles) {
   for (LONGWORD h : {circle, three, empty}) delete_object(h);
 }
 
+// A checkerboard of single pixels gives 60 x 100 / 2 = 3000 runs: a full batch of 2000
+// rectangles and a last one of 1000, built into regions and united. The result holds exactly
+// the non-magenta pixels, and no object made on the way is left behind.
+TEST_F(ImageButton, BITMAPTOREGIONUnitesEveryBatchOfRuns) {
+  const int w = 60, h = 100;
+  auto opaque = [](int x, int y) { return (x + y) % 2 == 0; };
+  const std::string name = prefix("checker.BMP");
+  testsupport::write_bmp24(name, w, h, [&](int x, int y) {
+    return opaque(x, y) ? testsupport::rgb{10, 200, 30} : MAGENTA_RGB;
+  });
+  const size_t objects = count_gdi_objects();
+  const LONGWORD region = BITMAPTOREGION(name, 16711935, 1);
+  ASSERT_NE(region, 0u);
+  int mismatches = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) mismatches += point_in_region(region, x, y) != opaque(x, y);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_FALSE(point_in_region(region, w, 0));
+  EXPECT_FALSE(point_in_region(region, 0, h));
+  std::vector<RECT> rects;
+  ASSERT_TRUE(get_region_rects(region, &rects));
+  EXPECT_EQ(rects.size(), static_cast<size_t>(w * h / 2));
+  EXPECT_EQ(count_gdi_objects(), objects + 1);
+  delete_object(region);
+}
+
 TEST_F(ImageButton, TakesTheSizeAndShapeOfItsNormalImage) {
   const size_t objects = count_gdi_objects();
   const HANDLE button = make_button("circle");
