@@ -1,8 +1,6 @@
 // Shared by the fuzz targets: message boxes answered silently, and the controlled stops
 // (range check, overflow, conversion, input/output) counted as handled outcomes.
 #pragma once
-#include <cstdint>
-
 #include "platform/messagebox.h"
 #include "runtime/fatal.h"
 

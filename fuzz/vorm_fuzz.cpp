@@ -15,26 +15,13 @@
 
 namespace {
 
-void remove_scratch();
+// This process's scratch file, named once at start and removed when the fuzzer exits.
+std::string scratch;
 
-// The scratch file of this process, removed when the fuzzer exits (the name is never
-// destroyed, so it is still there for the exit handler).
-const std::string& scratch_name() {
-  static const std::string* name = [] {
-    const char* dir = std::getenv("TMPDIR");
-    auto* n = new std::string(std::string(dir && *dir ? dir : "/tmp") + "/palvento-fuzz-" +
-                              std::to_string(getpid()) + ".vorm");
-    return n;
-  }();
-  static const bool removal_registered = (std::atexit(remove_scratch), true);
-  (void)removal_registered;
-  return *name;
-}
-
-void remove_scratch() { std::remove(scratch_name().c_str()); }
+void remove_scratch() { std::remove(scratch.c_str()); }
 
 bool write_scratch(const uint8_t* data, size_t size) {
-  std::FILE* out = std::fopen(scratch_name().c_str(), "wb");
+  std::FILE* out = std::fopen(scratch.c_str(), "wb");
   if (!out) return false;
   bool ok = std::fwrite(data, 1, size, out) == size;
   return std::fclose(out) == 0 && ok;
@@ -42,11 +29,18 @@ bool write_scratch(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* dir = std::getenv("TMPDIR");
+  scratch = std::string(dir && *dir ? dir : "/tmp") + "/palvento-fuzz-" + std::to_string(getpid()) + ".vorm";
+  std::atexit(remove_scratch);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   if (data[0] & 1) Palvento::platform::set_number_separators(',', '.');
   else Palvento::platform::set_number_separators('.', ',');
   if (!write_scratch(data + 1, size - 1)) std::abort();
-  fuzzsupport::handled([] { VORM_Model::LOADMODELVORM(scratch_name().c_str(), 0); });
+  fuzzsupport::handled([] { VORM_Model::LOADMODELVORM(scratch.c_str(), 0); });
   return 0;
 }

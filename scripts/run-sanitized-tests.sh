@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_SANITIZE=ON
 cmake --build build-asan
-# Leaks are reported for our own code only: the suppressions name the GL driver's and
-# fontconfig's own process-lifetime allocations, each with its reason.
+# Leaks are reported for our own code only: the suppressions name the process-lifetime
+# allocations of the GL driver, fontconfig and the session bus, each with its reason.
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

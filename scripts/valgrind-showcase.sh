@@ -43,8 +43,7 @@ for x in 690 110; do
 done
 screenshot valgrind_last_frame
 xdotool windowfocus --sync "$win" key Escape
-for _ in $(seq 3000); do kill -0 "$SHOWCASE_PID" 2>/dev/null || break; sleep 0.1; done
-wait_exit
+wait_exit 600
 echo "showcase under valgrind ended with $EXIT_CODE"
 
 # Error blocks of the log: a line "==PID== <kind>" starts one, an empty "==PID== " line ends it.

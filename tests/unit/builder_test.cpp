@@ -206,6 +206,8 @@ TEST(BUILDMODELVORM, TubeTurnRotationsScaleAndTextureTransformCarryTheElementsVa
     }
 }
 
+namespace {
+
 // The calls of every glBegin..glEnd block of a list (the blocks' content, in order).
 std::vector<std::vector<GlCall>> geometry_blocks(const std::vector<GlCall>& calls) {
   std::vector<std::vector<GlCall>> out;
@@ -238,6 +240,8 @@ bool same_calls(const std::vector<std::vector<GlCall>>& a, const std::vector<std
   }
   return true;
 }
+
+}  // namespace
 
 // The back-side pass between the two glCullFace calls is the kind's twin emitter with the
 // element's own values, and the front pass before it the plain emitter.

@@ -30,26 +30,26 @@ Bytes pcx(int xmin, int ymin, int xmax, int ymax, const Bytes& data) {
 
 Bytes entry(int i) { return {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A), 48}; }
 
-// The decoded pixels as palette indices, -1 for a pixel left zero.
+// Pixel i as its palette index, -1 for a pixel left zero, -2 for a colour of no entry.
+int index_at(const pcx_image& image, size_t i) {
+  Bytes px(image.pixels.get() + 4 * i, image.pixels.get() + 4 * i + 4);
+  if (px == Bytes{0, 0, 0, 0}) return -1;
+  for (int e = 0; e < 256; ++e)
+    if (px == entry(e)) return e;
+  return -2;
+}
+
+// The decoded pixels as palette indices.
 std::vector<int> indices(const pcx_image& image) {
   std::vector<int> out;
-  for (LONGINT i = 0; i < image.width * image.height; ++i) {
-    Bytes px(image.pixels.get() + 4 * i, image.pixels.get() + 4 * i + 4);
-    int found = px == Bytes{0, 0, 0, 0} ? -1 : -2;
-    for (int e = 0; e < 256 && found == -2; ++e)
-      if (px == entry(e)) found = e;
-    out.push_back(found);
-  }
+  for (LONGINT i = 0; i < image.width * image.height; ++i) out.push_back(index_at(image, static_cast<size_t>(i)));
   return out;
 }
 
-// The palette indices of a few pixels, -1 for a pixel left zero.
+// The palette indices of a few pixels.
 std::vector<int> indices_at(const pcx_image& image, std::initializer_list<size_t> at) {
   std::vector<int> out;
-  for (size_t i : at) {
-    Bytes px(image.pixels.get() + 4 * i, image.pixels.get() + 4 * i + 4);
-    out.push_back(px == Bytes{0, 0, 0, 0} ? -1 : px == entry(7) ? 7 : -2);
-  }
+  for (size_t i : at) out.push_back(index_at(image, i));
   return out;
 }
 

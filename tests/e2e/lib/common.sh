@@ -66,9 +66,10 @@ answer_question() {
   xdotool windowfocus --sync "$box" key "$key"
 }
 
-# Waits for the showcase to end (up to 60 s) and sets EXIT_CODE to its exit code.
+# Waits for the showcase to end, up to $1 seconds (60 unless given), and sets EXIT_CODE to
+# its exit code.
 wait_exit() {
-  for _ in $(seq 600); do
+  for _ in $(seq $((${1:-60} * 10))); do
     if ! kill -0 "$SHOWCASE_PID" 2>/dev/null; then
       EXIT_CODE=0
       wait "$SHOWCASE_PID" || EXIT_CODE=$?
