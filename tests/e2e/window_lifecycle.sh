@@ -1,6 +1,6 @@
 # The showcase window: answer No gives an 800 x 600 captioned window, Escape ends with 0;
 # the close box ends with 0; answer Yes gives a borderless window of the screen's size; a
-# window that cannot be made ends with its error box and exit code 1.
+# window that cannot be made, or no display at all, ends with its error box and exit code 1.
 TEST_NAME=window_lifecycle
 source "$(dirname "$0")/lib/common.sh"
 start_x
@@ -47,4 +47,13 @@ code=0
 [ "$code" = 1 ] || fail "a window that could not be made ended with $code"
 grep -q "Impossibile creare la finestra per la rispettiva applicazione!" "$E2E_OUT/no_window.stderr" ||
   fail "no window error box: $(cat "$E2E_OUT/no_window.stderr")"
+
+# No display at all and no video driver asked for: the same error box and exit code 1, not a
+# program running on where nobody can see or close it.
+code=0
+(cd "$SOURCE_DIR" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$SHOWCASE") \
+  >"$E2E_OUT/no_display.stdout" 2>"$E2E_OUT/no_display.stderr" || code=$?
+[ "$code" = 1 ] || fail "with no display the showcase ended with $code"
+grep -q "Impossibile creare la finestra per la rispettiva applicazione!" "$E2E_OUT/no_display.stderr" ||
+  fail "no window error box without a display: $(cat "$E2E_OUT/no_display.stderr")"
 echo "window lifecycle: ok"

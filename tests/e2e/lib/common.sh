@@ -16,13 +16,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# Reports the failure and keeps a screenshot of the screen as it was, for the post-mortem.
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "$XVFB_PID" ] && import -window root "$E2E_OUT/$TEST_NAME-failure.png" 2>/dev/null || true
+  exit 1
+}
 
-# Starts a private Xvfb; the server itself picks a free display number and reports it.
+# Starts a private Xvfb; the server itself picks a free display number and reports it. It
+# must not reset when its last client goes: the tests start programs one after another, and
+# one that connected during a reset would find no display.
 start_x() {
   local numfile="$E2E_OUT/$TEST_NAME.display"
   rm -f "$numfile"
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do [ -s "$numfile" ] && break; sleep 0.1; done
   [ -s "$numfile" ] || fail "Xvfb did not start"
@@ -45,6 +52,9 @@ wait_window() {
   for _ in $(seq $((${2:-60} * 10))); do
     id=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
     if [ -n "$id" ]; then echo "$id"; return 0; fi
+    if [ -n "$SHOWCASE_PID" ] && ! kill -0 "$SHOWCASE_PID" 2>/dev/null; then
+      fail "the program ended before a window titled '$title' showed: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+    fi
     sleep 0.1
   done
   fail "no window titled '$title'"
@@ -56,14 +66,22 @@ window_geometry() {
                            /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h, x, y}'
 }
 
-# Answers the full-screen question: "no" (Escape) or "yes" (Return).
+# Answers the full-screen question: "no" (Escape) or "yes" (Return). On a busy machine the
+# box may be listed before it takes keys, so the key is sent again until the box is gone.
 answer_question() {
   local box key
   box=$(wait_window "Video!")
   key=Escape
   [ "$1" = yes ] && key=Return
-  sleep 0.3
-  xdotool windowfocus --sync "$box" key "$key"
+  for _ in $(seq 10); do
+    sleep 0.3
+    xdotool windowfocus --sync "$box" key "$key" 2>/dev/null || true
+    for _ in $(seq 20); do
+      xwininfo -id "$box" >/dev/null 2>&1 || return 0
+      sleep 0.1
+    done
+  done
+  fail "the question box did not take its answer"
 }
 
 # Waits for the showcase to end, up to $1 seconds (60 unless given), and sets EXIT_CODE to

@@ -38,6 +38,10 @@ int desktop_message_box(const char* text, const char* caption, unsigned style) {
     default: break;
   }
   SDL_MessageBoxData data{flags, nullptr, utf8_caption.c_str(), utf8_text.c_str(), count, buttons, nullptr};
+  // The box opens a display connection of its own and closes it again. Holding the video
+  // connection from the first box on keeps the display server from seeing its last client go
+  // (a server may then reset and refuse the window that comes next).
+  sdl::ensure_video();
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     // No desktop to show it on: say it on stderr; a question is answered No.

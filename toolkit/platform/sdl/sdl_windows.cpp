@@ -25,6 +25,17 @@ bool ensure_video() {
   // the program would run on. Leave them their ordinary effect of ending the process.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // With no display to reach, SDL falls back to its offscreen driver: windows nobody can see
+  // or close, a program that runs on unseen. Accept a driver without a screen only when it
+  // was asked for by name (the headless tests do).
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool screenless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (screenless && !(asked && *asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display to show windows on");
+    return false;
+  }
   // Hold one reference to the OpenGL library for the life of the process: SDL would unload it
   // (and the driver with it) whenever the last GL window goes, only to load it again for the
   // next one, and the driver's own allocations would then outlive the code that made them.
