@@ -28,9 +28,7 @@ source tests/e2e/lib/common.sh
 start_x
 start_showcase
 # Everything is slow under valgrind: wait up to ten minutes for each window.
-box=$(wait_window "Video!" 600)
-sleep 1
-xdotool windowfocus --sync "$box" key Escape  # No: windowed
+answer_question no 600  # windowed
 win=$(wait_window "$APPNAME" 600)
 read -r _ _ WX WY <<<"$(window_geometry "$win")"
 # Under valgrind a frame takes seconds: give each step time to reach the loop.

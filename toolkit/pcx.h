@@ -59,9 +59,9 @@ PCXHEADER read_pcx_header(const BYTE* file);
 
 // Decodes a PCX file held in memory into `image`. False, with no pixels, when a side is not a
 // power of two or the image holds more than 8192 x 8192 pixels. A file shorter than header,
-// palette marker and palette (897 bytes) stops the
-// program with a range-check error. Pixels the data does not reach are zero; a run pair cut
-// off by the end of the data ends the decoding.
+// palette marker and palette (897 bytes) stops the program with a range-check error. Pixels
+// the data does not reach are zero; a run pair cut off by the end of the data ends the
+// decoding.
 bool decode_pcx(const BYTE* file, size_t size, pcx_image& image);
 
 }  // namespace Palvento

@@ -66,14 +66,15 @@ window_geometry() {
                            /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h, x, y}'
 }
 
-# Answers the full-screen question: "no" (Escape) or "yes" (Return). On a busy machine the
-# box may be listed before it takes keys, so the key is sent again until the box is gone.
+# Answers the full-screen question: "no" (Escape) or "yes" (Return), waiting up to $2 seconds
+# (60 unless given) for the box and as long again for it to take the answer. On a busy machine
+# the box may be listed before it takes keys, so the key is sent again until the box is gone.
 answer_question() {
-  local box key
-  box=$(wait_window "Video!")
+  local box key limit=${2:-60}
+  box=$(wait_window "Video!" "$limit")
   key=Escape
   [ "$1" = yes ] && key=Return
-  for _ in $(seq 10); do
+  for _ in $(seq $(((limit + 1) / 2))); do
     sleep 0.3
     xdotool windowfocus --sync "$box" key "$key" 2>/dev/null || true
     for _ in $(seq 20); do
