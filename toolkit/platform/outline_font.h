@@ -45,7 +45,7 @@ std::string font_file(LONGWORD font);
 // current font of `dc`: the glyph as filled polygons, the em square mapped to 1 unit, the origin at
 // the current origin, extruded by `extrusion` toward -z (0 gives a flat glyph facing +z), ending
 // with a move by the glyph's advance. `deviation` is the largest distance allowed between a curve
-// and its polygon, in ems (0 picks one fine enough for glyphs of a few hundred pixels).
+// and its polygon, in ems (0 picks 1/128 em: under half a pixel for glyphs up to 64 pixels per em).
 // `metrics` (count entries) receives the glyphs' metrics. False when `dc` has no font, when a
 // list is open (lists cannot nest) or when a code is above 255; the lists are then left as they were.
 bool use_font_outlines(LONGWORD dc, LONGWORD first, LONGWORD count, LONGWORD list_base,
