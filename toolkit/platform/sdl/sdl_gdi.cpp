@@ -294,7 +294,14 @@ int combine_region(HANDLE dest, HANDLE a, HANDLE b, int mode) {
   GdiObject* ra = find_gdi(a, GdiKind::REGION);
   GdiObject* rb = find_gdi(b, GdiKind::REGION);
   if (!d || !ra || !rb || mode != RGN_OR) return RGN_ERROR;
-  d->shape = region_union(ra->shape, rb->shape);
+  // In place where the destination is one of the operands (the shape scan unites each batch
+  // into its result), so that only the rows the other operand covers are rebuilt.
+  if (d == rb) {
+    region_union_into(d->shape, ra->shape);
+  } else {
+    if (d != ra) d->shape = ra->shape;
+    region_union_into(d->shape, rb->shape);
+  }
   for (auto& [h, w] : state().windows)
     if (w.region == dest) w.composed_dirty = true;
   return region_kind(d->shape);
