@@ -59,22 +59,9 @@ bool car_scene(const CarVariant& v, vorm_export::scene& s, std::string& error) {
   return true;
 }
 
-}  // namespace
-
-int run_export_showcase(const args& words) {
-  export_options o;
+// Writes the four cars as OUT/NAME.glb; the exit code.
+int write_cars(const std::filesystem::path& out) {
   std::string error;
-  if (!read_options(words, {"--from"}, o, error)) return fail(2, "export-showcase: " + error + "\n" + USAGE);
-  if (o.words.size() != 1) return fail(2, std::string("export-showcase: ") + USAGE);
-  std::error_code ec;
-  const std::filesystem::path out = std::filesystem::absolute(o.words[0], ec);
-  std::filesystem::create_directories(out, ec);
-  if (!std::filesystem::is_directory(out)) return fail(1, "export-showcase: cannot make the folder '" + o.words[0] + "'");
-  // The scene names its files relative to the folder holding modelli and immagini.
-  if (!o.from.empty()) {
-    std::filesystem::current_path(o.from, ec);
-    if (ec) return fail(1, "export-showcase: cannot enter '" + o.from + "'");
-  }
   for (const CarVariant& v : CAR_VARIANTS) {
     vorm_export::scene s;
     try {
@@ -86,6 +73,29 @@ int run_export_showcase(const args& words) {
     if (!vorm_export::write_file(file, vorm_export::glb_bytes(s))) return fail(1, "export-showcase: cannot write '" + file + "'");
   }
   return 0;
+}
+
+}  // namespace
+
+int run_export_showcase(const args& words) {
+  export_options o;
+  std::string error;
+  if (!read_options(words, {"--from"}, o, error)) return fail(2, "export-showcase: " + error + "\n" + USAGE);
+  if (o.words.size() != 1) return fail(2, std::string("export-showcase: ") + USAGE);
+  std::error_code ec;
+  const std::filesystem::path out = std::filesystem::absolute(o.words[0], ec);
+  std::filesystem::create_directories(out, ec);
+  if (!std::filesystem::is_directory(out)) return fail(1, "export-showcase: cannot make the folder '" + o.words[0] + "'");
+  // The scene names its files relative to the folder holding modelli and immagini; the
+  // working folder is given back when the cars are written.
+  const std::filesystem::path was = std::filesystem::current_path(ec);
+  if (!o.from.empty()) {
+    std::filesystem::current_path(o.from, ec);
+    if (ec) return fail(1, "export-showcase: cannot enter '" + o.from + "'");
+  }
+  const int code = write_cars(out);
+  std::filesystem::current_path(was, ec);
+  return code;
 }
 
 }  // namespace vorm_tool

@@ -12,6 +12,7 @@
 #include "export/model_scene.h"
 #include "export_common.h"
 #include "platform/files.h"
+#include "platform/window_system.h"
 
 namespace vorm_tool {
 
@@ -84,6 +85,47 @@ std::vector<uint8_t> draw(const double lo[3], const double hi[3], double yaw, do
   return top_first;
 }
 
+namespace ws = Palvento::platform;
+constexpr const char* WINDOW_CLASS = "VormRender";
+
+int32_t render_window_proc(ws::HANDLE w, int32_t m, int32_t wp, int32_t lp) { return ws::def_window_proc(w, m, wp, lp); }
+
+// A window of the given client size with its OpenGL context current and the toolkit's window
+// globals set, so the view set-up routines frame it; false when the layer cannot make one.
+bool open_window(int width, int height) {
+  using namespace Palvento;
+  if (!ws::get_class_info(WINDOW_CLASS, nullptr)) ws::register_class({0, render_window_proc, 0, 0, 0, WINDOW_CLASS, 0});
+  const ws::HANDLE window = ws::create_window(WINDOW_CLASS, "vorm render", ws::WS_POPUP | ws::WS_VISIBLE, ws::CW_USEDEFAULT,
+                                              ws::CW_USEDEFAULT, width, height, 0, 0);
+  if (!window) return false;
+  const ws::HANDLE dc = ws::get_dc(window);
+  const ws::PIXELFORMATDESCRIPTOR pfd{40, 1, ws::PFD_DRAW_TO_WINDOW | ws::PFD_SUPPORT_OPENGL | ws::PFD_DOUBLEBUFFER,
+                                      0, 32, 32, 0, 0, 0, 0, 0};
+  ws::set_pixel_format(dc, ws::choose_pixel_format(dc, pfd), pfd);
+  const ws::HANDLE context = ws::gl_create_context(dc);
+  if (!context || !ws::gl_make_current(dc, context)) {
+    if (context) ws::gl_delete_context(context);
+    ws::release_dc(window, dc);
+    ws::destroy_window(window);
+    return false;
+  }
+  HWINDOW = window;
+  DCWINDOW = dc;
+  RCWINDOW = context;
+  WIDTH = width;
+  HEIGHT = height;
+  return true;
+}
+
+void close_window() {
+  using namespace Palvento;
+  ws::gl_make_current(DCWINDOW, 0);
+  ws::gl_delete_context(RCWINDOW);
+  ws::release_dc(HWINDOW, DCWINDOW);
+  ws::destroy_window(HWINDOW);
+  HWINDOW = DCWINDOW = RCWINDOW = 0;
+}
+
 }  // namespace
 
 int run_render(const args& words) {
@@ -112,19 +154,17 @@ int run_render(const args& words) {
 
   // No display is needed: the windowing layer takes the screenless driver when it is named.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!open_window(width, height)) return fail(1, "render: no OpenGL window to draw in");
   std::vector<uint8_t> pixels;
   try {
-    Palvento::OGLWINDOWSETTING(Palvento::ARROW, "", Palvento::GENERIC, "");
-    Palvento::CREATEOGLWINDOW("vorm render", width, height, 32, false);
     if (!o.image.empty()) VORM_Model::LOADTEXTUREMODEL(o.image.c_str(), SLOT);
     VORM_Model::BUILDMODELVORM(SLOT);
     pixels = draw(lo, hi, yaw, pitch);
-    Palvento::DELETEOGLWINDOW();
-  } catch (const Palvento::ProgramExit&) {
-    return fail(1, "render: no OpenGL window to draw in");
   } catch (const Palvento::FatalError& e) {
+    close_window();
     return fail(1, std::string("render: ") + e.what());
   }
+  close_window();
   if (!vorm_export::write_file(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false)))
     return fail(1, "render: cannot write '" + o.out + "'");
   return 0;
