@@ -38,10 +38,12 @@ expect_shape() {
   done
 }
 
-# Whether the status-bar part between window columns $2 and $3 of screenshot $1 reads $4.
+# Whether the status-bar part between window columns $2 and $3 of screenshot $1 reads $4: the
+# text as the bar paints it and the screenshot's part go through the same steps (grey, dark
+# pixels, cut to the text) and must then match pixel for pixel.
 status_reads() {
   local shot=$1 from=$2 to=$3 text=$4
-  "$TEXTMASK" "$text" | convert - -trim +repage "$E2E_OUT/expected.pbm"
+  "$TEXTMASK" "$text" | convert - -colorspace gray -threshold 25% -trim +repage "$E2E_OUT/expected.pbm"
   convert "$E2E_OUT/$shot.png" -crop "$((to - from))x17+$((X + from))+$((Y + H - 19))" +repage \
     -colorspace gray -threshold 25% -trim +repage "$E2E_OUT/seen.pbm"
   [ "$(identify -format '%wx%h' "$E2E_OUT/seen.pbm")" = "$(identify -format '%wx%h' "$E2E_OUT/expected.pbm")" ] &&
