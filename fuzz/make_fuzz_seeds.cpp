@@ -74,10 +74,11 @@ Bytes bmp(int width, int height, bool core = false) {
 // ramps up to 8 bits, pixels cycling through the values the depth holds.
 Bytes bmp_depth(int width, int height, int bits) {
   const size_t row = (size_t(width) * bits + 31) / 32 * 4;
+  const size_t rows = size_t(height < 0 ? -height : height);
   const uint32_t colours = bits <= 8 ? 1u << bits : 0;
   const uint32_t offset = 54 + colours * 4;
   Bytes b = {'B', 'M'};
-  put32(b, uint32_t(offset + row * size_t(height)));
+  put32(b, uint32_t(offset + row * rows));
   put32(b, 0);
   put32(b, offset);
   put32(b, 40);
@@ -86,7 +87,7 @@ Bytes bmp_depth(int width, int height, int bits) {
   put16(b, 1);
   put16(b, unsigned(bits));
   put32(b, 0);
-  put32(b, uint32_t(row * size_t(height)));
+  put32(b, uint32_t(row * rows));
   put32(b, 2835);
   put32(b, 2835);
   put32(b, colours);
@@ -95,7 +96,7 @@ Bytes bmp_depth(int width, int height, int bits) {
     if (i == 0) b.insert(b.end(), {255, 0, 255, 0});
     else b.insert(b.end(), {uint8_t(i * 7), uint8_t(i * 3), uint8_t(i), 0});
   }
-  for (size_t i = 0; i < row * size_t(height); ++i) b.push_back(uint8_t(i * 29 + (i & 1 ? 0 : 0xF0)));
+  for (size_t i = 0; i < row * rows; ++i) b.push_back(uint8_t(i * 29 + (i & 1 ? 0 : 0xF0)));
   return b;
 }
 
