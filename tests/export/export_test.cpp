@@ -89,6 +89,21 @@ std::string every_kind_model() {
   return vorm_text({0, 1, 0, 1, 1, 1}, k);
 }
 
+// Elements at the edges of their domains: an apex coordinate of 1 / 0, a triangle with no area,
+// a flat box, a mirrored box, a sphere too coarse to be more than a point, a torus with no sides,
+// a frustum narrowing to a point, a placement scale that does not count (negative).
+std::string odd_model() {
+  kinds k;
+  k[0] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0, 0}};
+  k[2] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+          {0, 0, 0, 0, 1, 1, 0, 3, 0, 0, 0, 0, 0, -1, 1, 2}};
+  k[4] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 8, 0, 0, 0, 0, 2, 2, 3}};
+  k[6] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 3}};
+  k[7] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 0, 4}};
+  return vorm_text({0, 0, 0, -1, 2, 2}, k);
+}
+
 // A 2 x 2 true-colour TGA (type 2, origin bottom left), 24 or 32 bits.
 std::string tga_bytes(int bits) {
   std::string b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, static_cast<char>(bits), 0};
@@ -246,6 +261,25 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
       EXPECT_NE(report.find("\"materialCount\": 4"), std::string::npos) << image << ending << report;
     }
   }
+}
+
+TEST(vorm_export, EmptyAndOddModelsStillValidate) {
+  TempDir dir;
+  const std::string cases[][2] = {{"empty", vorm_text({1, 2, 3, 1, 1, 1}, kinds{})}, {"odd", odd_model()}};
+  for (const auto& [name, text] : cases) {
+    const std::string model = dir.write(name + ".vorm", text);
+    for (const char* ending : {".glb", ".gltf", ".obj"}) {
+      const std::string out = dir.path + "/" + name + ending;
+      ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << name << ending;
+      if (std::string(ending) != ".obj") EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+    }
+  }
+  // The mirrored box reaches x = 4 and y = -1, the frustum's tip y = 3: the negative placement
+  // scale is dropped, as drawn, instead of mirroring or doubling the model.
+  const box b = bounds_of(read_back(dir.path + "/odd.glb", dir.path));
+  EXPECT_NEAR(b.hi[0], 4, 1e-4);
+  EXPECT_NEAR(b.lo[1], -1, 1e-4);
+  EXPECT_NEAR(b.hi[1], 3, 1e-4);
 }
 
 TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) {
