@@ -420,6 +420,79 @@ TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
   }
 }
 
+// A drawer's matrix calls, composed as OpenGL composes them (each on the right).
+struct gl_matrix {
+  double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  void times(const double r[4][4]) {
+    double out[4][4] = {};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) out[i][j] += m[i][k] * r[k][j];
+    std::copy(&out[0][0], &out[0][0] + 16, &m[0][0]);
+  }
+  gl_matrix& translate(double x, double y, double z) {
+    const double t[4][4] = {{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& scale(double x, double y, double z) {
+    const double t[4][4] = {{x, 0, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& rotate(double degrees, double x, double y, double z) {
+    const double l = std::sqrt(x * x + y * y + z * z), a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    x /= l, y /= l, z /= l;
+    const double t[4][4] = {{x * x * (1 - c) + c, x * y * (1 - c) - z * s, x * z * (1 - c) + y * s, 0},
+                            {y * x * (1 - c) + z * s, y * y * (1 - c) + c, y * z * (1 - c) - x * s, 0},
+                            {x * z * (1 - c) - y * s, y * z * (1 - c) + x * s, z * z * (1 - c) + c, 0},
+                            {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  std::array<double, 3> apply(const std::array<double, 3>& p) const {
+    std::array<double, 3> r{};
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + m[i][3];
+    return r;
+  }
+};
+
+// Every corner of a piece of the car read back equals the corner of its model alone under the
+// drawer's calls for that piece.
+void expect_placed(const obj_group& placed, const obj_group& alone, const gl_matrix& m, const std::string& what) {
+  ASSERT_EQ(placed.points.size(), alone.points.size()) << what;
+  for (size_t i = 0; i < alone.points.size(); ++i) {
+    const auto want = m.apply(alone.points[i]);
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(placed.points[i][k], want[k], 2e-3) << what << " corner " << i;
+  }
+}
+
+TEST(vorm_export_showcase, VariantThreeHasItsTiltedPartsAndNoLeftDoor) {
+  TempDir dir;
+  const std::string src = source_dir();
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  std::map<std::string, std::vector<obj_group>> car;
+  for (auto& g : read_back(dir.path + "/cars/mini00B.glb", dir.path)) car[g.name].push_back(g);
+  EXPECT_EQ(car.count("PortaSinMini00"), 0u);
+  auto alone = [&](const char* model) {
+    const std::string out = dir.path + "/" + model + ".glb";
+    EXPECT_EQ(vorm_tool::run_export({src + "/modelli/" + model + ".vorm", "-o", out}), 0);
+    return read_back(out, dir.path);
+  };
+  const auto front = alone("PUAntMini00"), rear = alone("PUposMini00"), wheel = alone("ruota00");
+  ASSERT_EQ(car["PUAntMini00"].size(), 1u);
+  expect_placed(car["PUAntMini00"][0], front[0], gl_matrix().translate(-19.5, -1, 0).rotate(10, 1, 0, 0), "front bumper");
+  expect_placed(car["PUposMini00"][0], rear[0], gl_matrix().translate(20.5, 0, 0).rotate(15, 0, 0, -1), "rear bumper");
+  const auto& wheels = car["ruota00"];
+  ASSERT_EQ(wheels.size(), 3u);
+  expect_placed(wheels[0], wheel[0], gl_matrix().translate(-14.5, 0, 11).scale(1.1, 1.1, 1).rotate(15, -1, 0, 0),
+                "front left wheel");
+  expect_placed(wheels[1], wheel[0], gl_matrix().translate(14.5, 0, 11).scale(1.1, 1.1, 1), "rear left wheel");
+  expect_placed(wheels[2], wheel[0],
+                gl_matrix().translate(14.5, 0, -11).scale(1.1, 1.1, 1).rotate(20, -1, 0, 0).rotate(180, 0, 1, 0),
+                "rear right wheel");
+}
+
 TEST(vorm_export_showcase, MissingDataFolderIsAnError) {
   TempDir dir;
   testing::internal::CaptureStderr();
