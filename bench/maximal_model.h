@@ -1,30 +1,26 @@
-// A maximal model (100 elements of every kind at the resolutions a car piece uses) written
-// straight into a model slot, for the drawing benchmarks.
+// The maximal model of the benchmarks: 100 elements of every kind, spread over a grid, at the
+// resolutions a car piece uses, written straight into one model slot.
 #pragma once
 #include "VORM_Model.h"
 
 namespace bench {
 
-using namespace Palvento;
-using namespace VORM_Model;
-
 template <class TABLE>
-inline void place(TABLE& t, LONGINT i) {
-  t.X[i] = static_cast<SINGLE>(i % 10) * 3 - 15;
-  t.Y[i] = static_cast<SINGLE>(i / 10) * 3 - 15;
+void place(TABLE& t, Palvento::LONGINT i) {
+  t.X[i] = static_cast<Palvento::SINGLE>(i % 10) * 3 - 15;
+  t.Y[i] = static_cast<Palvento::SINGLE>(i / 10) * 3 - 15;
   t.Z[i] = 0;
-  t.RX[i] = static_cast<SINGLE>(i * 7);
-  t.RY[i] = static_cast<SINGLE>(i * 11);
+  t.RX[i] = static_cast<Palvento::SINGLE>(i * 7);
+  t.RY[i] = static_cast<Palvento::SINGLE>(i * 11);
   if constexpr (requires { t.SX[i]; }) t.SX[i] = t.SY[i] = t.SZ[i] = 1;
   t.TSX[i] = t.TSY[i] = 1;
 }
 
-// 100 elements of each kind in slot `slot`, on a 10 x 10 grid 3 units apart about the origin.
-inline void fill_maximal_model(LONGINT slot) {
-  TGLPRIMITIVEMODEL& m = VORMMDL[slot];
+inline void fill_maximal_model(Palvento::LONGINT SLOT) {
+  VORM_Model::TGLPRIMITIVEMODEL& m = VORM_Model::VORMMDL[SLOT];
   m = {};
   m.CONRECTION = {0, 0, 0, 1, 1, 1};
-  for (LONGINT i = 1; i <= 100; ++i) {
+  for (Palvento::LONGINT i = 1; i <= 100; ++i) {
     place(m.TRIANGLE, i);
     m.TRIANGLE.TX2[i] = 2;
     m.TRIANGLE.X2[i] = 1;

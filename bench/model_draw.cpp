@@ -10,7 +10,6 @@
 
 using namespace Palvento;
 using namespace VORM_Model;
-using bench::fill_maximal_model;
 
 namespace {
 
@@ -25,7 +24,7 @@ void set_view() {
 
 void BM_BuildMaximalModel(benchmark::State& state) {
   testsupport::GlWindow window(800, 600);
-  fill_maximal_model(SLOT);
+  bench::fill_maximal_model(SLOT);
   for (auto _ : state) {
     BUILDMODELVORM(SLOT);
     glFinish();
@@ -35,7 +34,7 @@ BENCHMARK(BM_BuildMaximalModel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_DrawLists(benchmark::State& state) {
   testsupport::GlWindow window(800, 600);
-  fill_maximal_model(SLOT);
+  bench::fill_maximal_model(SLOT);
   set_view();
   BUILDMODELVORM(SLOT);
   for (auto _ : state) {
@@ -48,7 +47,7 @@ BENCHMARK(BM_DrawLists)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 void BM_DrawImmediate(benchmark::State& state) {
   testsupport::GlWindow window(800, 600);
-  fill_maximal_model(SLOT);
+  bench::fill_maximal_model(SLOT);
   set_view();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
