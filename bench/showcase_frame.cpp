@@ -340,18 +340,18 @@ void frames_of_built_scene(benchmark::State& state, void (*frame)(), bool maxima
 }
 
 void BM_ShowcaseFrame(benchmark::State& state) { frames_of_built_scene(state, showcase_frame); }
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PeerFrame(benchmark::State& state) { frames_of_built_scene(state, peer_frame); }
-BENCHMARK(BM_PeerFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PeerFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ShowcaseFrameMaximal(benchmark::State& state) {
   frames_of_built_scene(state, showcase_maximal_frame, true);
 }
-BENCHMARK(BM_ShowcaseFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ShowcaseFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PeerFrameMaximal(benchmark::State& state) { frames_of_built_scene(state, peer_maximal_frame, true); }
-BENCHMARK(BM_PeerFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PeerFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_FloorFrame(benchmark::State& state) {
   start_showcase_window();
@@ -361,10 +361,10 @@ void BM_FloorFrame(benchmark::State& state) {
   }
   close_window();
 }
-BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ArrowsOnlyFrame(benchmark::State& state) { frames_of_built_scene(state, arrows_frame); }
-BENCHMARK(BM_ArrowsOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ArrowsOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

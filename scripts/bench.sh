@@ -51,12 +51,14 @@ if [ "${1:-}" != "--table-only" ]; then
   uptime >"$OUT/load-after.txt"
 fi
 
-# A median of one result file: time (milliseconds) or a counter. Empty when not measured.
+# A median of one result file: time (milliseconds) or a counter. Empty when not measured. The
+# run's settings (min_time:3.000, iterations:30) are not part of its name here.
 value() {  # FILE RUN [COUNTER]
   local file="$OUT/$1.json"
   [ -s "$file" ] || return 0
   jq -r --arg run "$2" --arg counter "${3:-}" '
-    [.benchmarks[] | select(.run_name == $run and .aggregate_name == "median")] | first // empty |
+    [.benchmarks[] | select(.aggregate_name == "median" and
+      (.run_name | sub("(/(min_time|iterations|repeats)(:[0-9.]+)?)+$"; "")) == $run)] | first // empty |
     if $counter == "" then
       .time_unit as $u | .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3} | .[$u])
     else .[$counter] // empty end' "$file"
