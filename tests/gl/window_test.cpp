@@ -7,7 +7,7 @@
 
 #include "Palvento.h"
 #include "platform/bitmapfont.h"
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "platform/window_system.h"
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/messagebox.h"
@@ -38,6 +39,13 @@ HANDLE class_icon() {
   return 0;
 }
 
+// The window system's own reason for a failure, on a line of its own on stderr: the error box
+// says only that the window could not be made, and without a display the box itself cannot show.
+void report_platform_reason() {
+  const std::string reason = last_platform_error();
+  if (!reason.empty()) std::fprintf(stderr, "windowing: %s\n", reason.c_str());
+}
+
 }  // namespace
 
 void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR ICOFILE) {
@@ -68,8 +76,14 @@ BOOLEAN CREATEOGLWINDOW(PCHAR APPNAME, LONGINT APPWIDTH, LONGINT APPHEIGHT, LONG
   HWINDOW = WINDOWCREATE(APPNAME);
   if (SHOWMENUBAR && CREATEMENUBAR) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
-  if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
-  if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");
+  if (HWINDOW == 0) {
+    report_platform_reason();
+    THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
+  }
+  if (!WINDOWINIT(HWINDOW)) {
+    report_platform_reason();
+    THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");
+  }
   return true;
 }
 

@@ -1,28 +1,23 @@
-// Bitmaps, palettes, memory device contexts, pixel copies and regions on SDL: BMP files come
-// in through SDL's loader; everything else is plain memory in the layer's handle table.
+// Bitmaps, palettes, memory device contexts, pixel copies and regions: plain memory in the
+// window system's handle table; BMP files are decoded by the backend.
+#include "platform/winsys/gdi.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/winsys/state.h"
+#include "platform/winsys/windows.h"
 
 namespace Palvento::platform {
 
-using sdl::find_gdi;
-using sdl::find_window;
-using sdl::GdiKind;
-using sdl::GdiObject;
-using sdl::state;
+using winsys::find_gdi;
+using winsys::find_window;
+using winsys::GdiKind;
+using winsys::GdiObject;
+using winsys::state;
 
-namespace sdl {
-
-GdiObject* find_gdi(HANDLE handle, GdiKind kind) {
-  auto it = state().gdi.find(handle);
-  return (it == state().gdi.end() || it->second.kind != kind) ? nullptr : &it->second;
-}
-
-}  // namespace sdl
 
 namespace {
 
@@ -34,29 +29,12 @@ HANDLE keep(GdiObject&& object) {
   return h;
 }
 
-// Planes and bits per pixel as the file's header gives them (SDL widens 1- and 4-bit images
-// to 8 bits when it loads them). False when the header cannot be read.
-bool read_bmp_depth(const std::string& name, uint16_t* planes, uint16_t* bits) {
-  std::FILE* f = open_file(name, "rb");
-  if (!f) return false;
-  uint8_t h[30] = {};
-  const size_t got = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
-  if (got < 26 || h[0] != 'B' || h[1] != 'M') return false;
-  const uint32_t header_size = h[14] | h[15] << 8 | h[16] << 16 | static_cast<uint32_t>(h[17]) << 24;
-  const size_t at = header_size == 12 ? 22 : 26;  // the oldest header keeps 16-bit sizes
-  if (got < at + 4) return false;
-  *planes = static_cast<uint16_t>(h[at] | h[at + 1] << 8);
-  *bits = static_cast<uint16_t>(h[at + 2] | h[at + 3] << 8);
-  return true;
-}
-
 // A pixel block that a device context draws into or reads from.
 struct pixel_view {
   uint8_t* base = nullptr;
   int32_t width = 0, height = 0;
   bool bottom_up = false;
-  sdl::Window* window = nullptr;  // set when the pixels are a child window's
+  winsys::Window* window = nullptr;  // set when the pixels are a child window's
 
   uint8_t* at(int32_t x, int32_t y) const {
     const int32_t row = bottom_up ? height - 1 - y : y;
@@ -71,7 +49,7 @@ bool view_of(HANDLE dc, pixel_view* view) {
     *view = {bmp->pixels.data(), bmp->width, bmp->height, true, nullptr};
     return true;
   }
-  sdl::Window* w = find_window(sdl::window_of_dc(dc));
+  winsys::Window* w = find_window(winsys::window_of_dc(dc));
   if (!w || w->native || w->pixels.empty()) return false;
   *view = {w->pixels.data(), w->pixel_width, w->pixel_height, false, w};
   return true;
@@ -93,36 +71,17 @@ int region_kind(const region_shape& shape) {
 }  // namespace
 
 HANDLE load_bitmap_file(const std::string& name) {
-  uint16_t planes = 1, bits = 0;
-  if (!file_exists(name) || !read_bmp_depth(name, &planes, &bits)) return 0;
-  SDL_Surface* loaded = SDL_LoadBMP(native_path(name).c_str());
-  if (!loaded) return 0;
+  decoded_bitmap decoded;
+  if (!file_exists(name) || !winsys::native().read_bitmap_file(name, &decoded)) return 0;
   GdiObject bmp;
   bmp.kind = GdiKind::BITMAP;
-  bmp.width = loaded->w;
-  bmp.height = loaded->h;
-  bmp.planes = planes;
-  bmp.bits_per_pixel = bits;
-  if (const SDL_Palette* pal = loaded->format->palette) {
-    for (int i = 0; i < std::min(pal->ncolors, 256); ++i)
-      bmp.colors.push_back({pal->colors[i].b, pal->colors[i].g, pal->colors[i].r, 0});
-  }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return 0;
-  // ARGB8888 lies in memory as blue, green, red, alpha: the 32-bit bitmap layout. Only a
-  // 32-bit file has a fourth byte of its own.
-  bmp.pixels.resize(static_cast<size_t>(bmp.width) * bmp.height * 4);
-  SDL_LockSurface(argb);
-  for (int32_t y = 0; y < bmp.height; ++y) {
-    const uint8_t* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
-    uint8_t* dst = bmp.pixels.data() + static_cast<size_t>(bmp.height - 1 - y) * bmp.width * 4;
-    std::memcpy(dst, src, static_cast<size_t>(bmp.width) * 4);
-    if (bits != 32)
-      for (int32_t x = 0; x < bmp.width; ++x) dst[x * 4 + 3] = 0;
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  bmp.width = decoded.width;
+  bmp.height = decoded.height;
+  bmp.planes = decoded.planes;
+  bmp.bits_per_pixel = decoded.bits_per_pixel;
+  for (size_t i = 0; i + 3 < decoded.colors.size(); i += 4)
+    bmp.colors.push_back({decoded.colors[i], decoded.colors[i + 1], decoded.colors[i + 2], 0});
+  bmp.pixels = std::move(decoded.pixels);
   return keep(std::move(bmp));
 }
 
@@ -193,7 +152,7 @@ int get_palette_entries(HANDLE palette, int first, int count, PALETTEENTRY* entr
 }
 
 HANDLE create_compatible_dc(HANDLE dc) {
-  if (dc && !find_gdi(dc, GdiKind::MEMORY_DC) && !find_window(sdl::window_of_dc(dc))) return 0;
+  if (dc && !find_gdi(dc, GdiKind::MEMORY_DC) && !find_window(winsys::window_of_dc(dc))) return 0;
   GdiObject mem;
   mem.kind = GdiKind::MEMORY_DC;
   return keep(std::move(mem));
@@ -319,7 +278,7 @@ bool get_region_rects(HANDLE region, std::vector<RECT>* rects) {
 }
 
 bool set_window_region(HANDLE window, HANDLE region, bool redraw) {
-  sdl::Window* w = find_window(window);
+  winsys::Window* w = find_window(window);
   if (!w || (region && !find_gdi(region, GdiKind::REGION))) return false;
   if (w->region && w->region != region) {
     const HANDLE old = w->region;
@@ -333,7 +292,7 @@ bool set_window_region(HANDLE window, HANDLE region, bool redraw) {
 }
 
 HANDLE get_window_region(HANDLE window) {
-  sdl::Window* w = find_window(window);
+  winsys::Window* w = find_window(window);
   return w ? w->region : 0;
 }
 
