@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/messagebox.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/winsys/backend.h"
 #include "window/imagebutton.h"
 #include "window/msgpump.h"
 
@@ -39,6 +41,12 @@ HANDLE class_icon() {
   return 0;
 }
 
+// The toolkit's window lives on the desktop: a program that installed no backend of its own
+// gets the SDL one.
+void use_desktop() {
+  if (!window_backend_installed()) use_sdl_backend();
+}
+
 // The window system's own reason for a failure, on a line of its own on stderr: the error box
 // says only that the window could not be made, and without a display the box itself cannot show.
 void report_platform_reason() {
@@ -49,6 +57,7 @@ void report_platform_reason() {
 }  // namespace
 
 void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR ICOFILE) {
+  use_desktop();
   if (MOUSEFREE) {
     START = get_tick_count();
     set_cursor_pos(WIDTH / 2, HEIGHT / 2);
@@ -68,6 +77,7 @@ void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR
 
 BOOLEAN CREATEOGLWINDOW(PCHAR APPNAME, LONGINT APPWIDTH, LONGINT APPHEIGHT, LONGINT APPBITS,
                         BOOLEAN APPFULLSCREEN) {
+  use_desktop();
   WIDTH = APPWIDTH;
   HEIGHT = APPHEIGHT;
   BITS = APPBITS;

@@ -78,7 +78,6 @@ native_window* keyboard_focus() { return nullptr; }
 native_window* mouse_focus(POINT*) { return nullptr; }
 native_cursor* system_cursor(int) { return nullptr; }
 native_cursor* image_cursor(const cursor_image&, native_icon**) { return nullptr; }
-bool read_bitmap_file(const std::string&, decoded_bitmap*) { return false; }
 bool screen_size(int32_t* width, int32_t* height) {
   *width = 1024;
   *height = 768;
@@ -91,7 +90,7 @@ constexpr window_backend FAKE{
     window_rect,     move_window,       set_window_look,  pump_events,    gl_create_context,
     gl_make_current, gl_delete_context, gl_swap,          gl_current_on,  gl_drawable_size,
     capture_mouse,   cursor_pos,        set_cursor_pos,   keyboard_focus, mouse_focus,
-    system_cursor,   image_cursor,      read_bitmap_file, screen_size,    ticks,
+    system_cursor,   image_cursor,      screen_size,    ticks,
 };
 
 }  // namespace

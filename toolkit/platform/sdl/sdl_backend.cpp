@@ -7,7 +7,6 @@
 #include <cstring>
 #include <set>
 
-#include "platform/files.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/winsys/backend.h"
 
@@ -201,57 +200,6 @@ native_cursor* image_cursor(const cursor_image& image, native_icon** icon) {
   return reinterpret_cast<native_cursor*>(cursor);
 }
 
-// Planes and bits per pixel as the file's header gives them (SDL widens 1- and 4-bit images
-// to 8 bits when it loads them). False when the header cannot be read.
-bool read_bmp_depth(const std::string& name, uint16_t* planes, uint16_t* bits) {
-  std::FILE* f = open_file(name, "rb");
-  if (!f) return false;
-  uint8_t h[30] = {};
-  const size_t got = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
-  if (got < 26 || h[0] != 'B' || h[1] != 'M') return false;
-  const uint32_t header_size = h[14] | h[15] << 8 | h[16] << 16 | static_cast<uint32_t>(h[17]) << 24;
-  const size_t at = header_size == 12 ? 22 : 26;  // the oldest header keeps 16-bit sizes
-  if (got < at + 4) return false;
-  *planes = static_cast<uint16_t>(h[at] | h[at + 1] << 8);
-  *bits = static_cast<uint16_t>(h[at + 2] | h[at + 3] << 8);
-  return true;
-}
-
-bool read_bitmap_file(const std::string& name, decoded_bitmap* out) {
-  uint16_t planes = 1, bits = 0;
-  if (!read_bmp_depth(name, &planes, &bits)) return false;
-  SDL_Surface* loaded = SDL_LoadBMP(native_path(name).c_str());
-  if (!loaded) return false;
-  decoded_bitmap bmp;
-  bmp.width = loaded->w;
-  bmp.height = loaded->h;
-  bmp.planes = planes;
-  bmp.bits_per_pixel = bits;
-  if (const SDL_Palette* pal = loaded->format->palette) {
-    for (int i = 0; i < std::min(pal->ncolors, 256); ++i)
-      bmp.colors.insert(bmp.colors.end(), {pal->colors[i].b, pal->colors[i].g, pal->colors[i].r, 0});
-  }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return false;
-  // ARGB8888 lies in memory as blue, green, red, alpha: the 32-bit bitmap layout. Only a
-  // 32-bit file has a fourth byte of its own.
-  bmp.pixels.resize(static_cast<size_t>(bmp.width) * bmp.height * 4);
-  SDL_LockSurface(argb);
-  for (int32_t y = 0; y < bmp.height; ++y) {
-    const uint8_t* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
-    uint8_t* dst = bmp.pixels.data() + static_cast<size_t>(bmp.height - 1 - y) * bmp.width * 4;
-    std::memcpy(dst, src, static_cast<size_t>(bmp.width) * 4);
-    if (bits != 32)
-      for (int32_t x = 0; x < bmp.width; ++x) dst[x * 4 + 3] = 0;
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  *out = std::move(bmp);
-  return true;
-}
-
 bool screen_size(int32_t* width, int32_t* height) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
@@ -270,7 +218,7 @@ constexpr window_backend SDL_BACKEND{
     window_rect,    move_window,       set_window_look,  sdl::pump_events, gl_create_context,
     gl_make_current, gl_delete_context, gl_swap,         gl_current_on,    gl_drawable_size,
     capture_mouse,  cursor_pos,        set_cursor_pos,   keyboard_focus,   mouse_focus,
-    system_cursor,  image_cursor,      read_bitmap_file, screen_size,      ticks,
+    system_cursor,  image_cursor,      screen_size,      ticks,
 };
 
 }  // namespace

@@ -28,7 +28,6 @@ native_window* none_focus() { return nullptr; }
 native_window* none_mouse_focus(POINT*) { return nullptr; }
 native_cursor* none_system_cursor(int) { return nullptr; }
 native_cursor* none_image_cursor(const cursor_image&, native_icon**) { return nullptr; }
-bool none_read_bitmap_file(const std::string&, decoded_bitmap*) { return false; }
 bool none_screen_size(int32_t*, int32_t*) { return false; }
 uint32_t none_ticks() { return 0; }
 
@@ -38,7 +37,7 @@ constexpr window_backend NO_BACKEND{
     none_pump_events,    none_gl_create_context, none_gl_make_current, none_gl_delete_context,
     none_window,         none_gl_current_on,   none_gl_drawable_size,  none_capture_mouse,
     none_cursor_pos,     none_set_cursor_pos,  none_focus,             none_mouse_focus,
-    none_system_cursor,  none_image_cursor,    none_read_bitmap_file,  none_screen_size,
+    none_system_cursor,  none_image_cursor,    none_screen_size,
     none_ticks,
 };
 
@@ -47,6 +46,8 @@ const window_backend* installed = nullptr;
 }  // namespace
 
 void set_window_backend(const window_backend* backend) { installed = backend; }
+
+bool window_backend_installed() { return installed != nullptr; }
 
 const window_backend& window_backend_in_use() { return installed ? *installed : NO_BACKEND; }
 

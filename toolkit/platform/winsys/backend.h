@@ -22,15 +22,6 @@ struct cursor_image {
   std::vector<uint8_t> pixels;
 };
 
-// A BMP file as the backend decodes it: 32-bit rows bottom-up (blue, green, red, fourth byte),
-// the depth the file declares and, up to 8 bits, its colour table (blue, green, red, 0).
-struct decoded_bitmap {
-  int32_t width = 0, height = 0;
-  uint16_t planes = 1, bits_per_pixel = 32;
-  std::vector<uint8_t> pixels;
-  std::vector<uint8_t> colors;  // 4 bytes per entry
-};
-
 struct window_backend {
   // Connects to the display once; false when none can be reached (the reason then in
   // last_error).
@@ -71,16 +62,16 @@ struct window_backend {
   native_window* (*keyboard_focus)();
   native_window* (*mouse_focus)(POINT* client);
 
-  // Cursors and icons; a BMP file's pixels; the screen size; milliseconds since start.
+  // Cursors and icons; the screen size; milliseconds since start.
   native_cursor* (*system_cursor)(int resource);
   native_cursor* (*image_cursor)(const cursor_image& image, native_icon** icon);
-  bool (*read_bitmap_file)(const std::string& name, decoded_bitmap* out);
   bool (*screen_size)(int32_t* width, int32_t* height);
   uint32_t (*ticks)();
 };
 
 // Installs the backend the window system uses from now on (null: none).
 void set_window_backend(const window_backend* backend);
+bool window_backend_installed();
 // The window system's handle of a native window it made (0: none); for backends.
 HANDLE window_of_native(const native_window* window);
 

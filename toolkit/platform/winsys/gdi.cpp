@@ -1,11 +1,12 @@
 // Bitmaps, palettes, memory device contexts, pixel copies and regions: plain memory in the
-// window system's handle table; BMP files are decoded by the backend.
+// window system's handle table; BMP files come in through the toolkit's BMP decoder.
 #include "platform/winsys/gdi.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/winsys/state.h"
 #include "platform/winsys/windows.h"
@@ -71,17 +72,16 @@ int region_kind(const region_shape& shape) {
 }  // namespace
 
 HANDLE load_bitmap_file(const std::string& name) {
-  decoded_bitmap decoded;
-  if (!file_exists(name) || !winsys::native().read_bitmap_file(name, &decoded)) return 0;
+  bitmap32 image;
+  if (!file_exists(name) || !load_bmp32_file(name, image)) return 0;
   GdiObject bmp;
   bmp.kind = GdiKind::BITMAP;
-  bmp.width = decoded.width;
-  bmp.height = decoded.height;
-  bmp.planes = decoded.planes;
-  bmp.bits_per_pixel = decoded.bits_per_pixel;
-  for (size_t i = 0; i + 3 < decoded.colors.size(); i += 4)
-    bmp.colors.push_back({decoded.colors[i], decoded.colors[i + 1], decoded.colors[i + 2], 0});
-  bmp.pixels = std::move(decoded.pixels);
+  bmp.width = image.width;
+  bmp.height = image.height;
+  bmp.planes = image.planes;
+  bmp.bits_per_pixel = image.bits_per_pixel;
+  for (const bmp_colour& c : image.colours) bmp.colors.push_back({c.blue, c.green, c.red, 0});
+  bmp.pixels = std::move(image.pixels);  // the 32-bit layout already: blue, green, red, fourth byte
   return keep(std::move(bmp));
 }
 
@@ -253,7 +253,14 @@ int combine_region(HANDLE dest, HANDLE a, HANDLE b, int mode) {
   GdiObject* ra = find_gdi(a, GdiKind::REGION);
   GdiObject* rb = find_gdi(b, GdiKind::REGION);
   if (!d || !ra || !rb || mode != RGN_OR) return RGN_ERROR;
-  d->shape = region_union(ra->shape, rb->shape);
+  // In place where the destination is one of the operands (the shape scan unites each batch
+  // into its result), so that only the rows the other operand covers are rebuilt.
+  if (d == rb) {
+    region_union_into(d->shape, ra->shape);
+  } else {
+    if (d != ra) d->shape = ra->shape;
+    region_union_into(d->shape, rb->shape);
+  }
   for (auto& [h, w] : state().windows)
     if (w.region == dest) w.composed_dirty = true;
   return region_kind(d->shape);

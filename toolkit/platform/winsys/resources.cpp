@@ -2,6 +2,9 @@
 // over what the backend makes.
 #include "platform/winsys/resources.h"
 
+#include <cstring>
+
+#include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/metrics.h"
 #include "platform/winsys/state.h"
@@ -38,25 +41,27 @@ HANDLE load_standard_cursor(int resource) {
   return keep_cursor(native().system_cursor(resource));
 }
 
-// A cursor file is a BMP image; its top-left pixel is the hot spot. The same file may serve
-// as the class icon.
+// A cursor file is a BMP image; its top-left pixel is the hot spot. Images without alpha of
+// their own (under 32 bits, or 32 bits with every fourth byte 0) are opaque. The same file may
+// serve as the class icon.
 HANDLE load_cursor_from_file(const char* file_name) {
-  decoded_bitmap decoded;
-  if (!file_name || !file_exists(file_name) || !winsys::ensure_native() ||
-      !native().read_bitmap_file(file_name, &decoded))
-    return 0;
-  // The decoded rows run bottom-up; a cursor image runs top-down, with alpha only where the
-  // file has a fourth byte of its own.
+  bitmap32 bmp;
+  if (!file_name || !file_exists(file_name) || !load_bmp32_file(file_name, bmp) || !winsys::ensure_native()) return 0;
+  bool has_alpha = false;
+  if (bmp.bits_per_pixel == 32)
+    for (size_t i = 3; i < bmp.pixels.size() && !has_alpha; i += 4) has_alpha = bmp.pixels[i] != 0;
+  // The decoder's rows run bottom-up; a cursor image runs top-down.
   cursor_image image;
-  image.width = decoded.width;
-  image.height = decoded.height;
-  image.pixels.resize(decoded.pixels.size());
-  const size_t row = static_cast<size_t>(decoded.width) * 4;
-  for (int32_t y = 0; y < decoded.height; ++y)
-    for (size_t i = 0; i < row; ++i) {
-      const uint8_t v = decoded.pixels[static_cast<size_t>(decoded.height - 1 - y) * row + i];
-      image.pixels[static_cast<size_t>(y) * row + i] = (i % 4 == 3 && decoded.bits_per_pixel != 32) ? 255 : v;
-    }
+  image.width = bmp.width;
+  image.height = bmp.height;
+  image.pixels.resize(bmp.pixels.size());
+  const size_t row_bytes = static_cast<size_t>(bmp.width) * 4;
+  for (int32_t y = 0; y < bmp.height; ++y) {
+    uint8_t* dst = image.pixels.data() + static_cast<size_t>(y) * row_bytes;
+    std::memcpy(dst, bmp.pixels.data() + static_cast<size_t>(bmp.height - 1 - y) * row_bytes, row_bytes);
+    if (!has_alpha)
+      for (size_t i = 3; i < row_bytes; i += 4) dst[i] = 255;
+  }
   native_icon* icon = nullptr;
   const HANDLE h = keep_cursor(native().image_cursor(image, &icon));
   if (h) state().icons[h] = icon;
