@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "window/imagebutton.h"
 
 namespace {
