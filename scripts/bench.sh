@@ -66,8 +66,8 @@ value() {  # FILE RUN [COUNTER]
 
 # row LABEL GOAL NUMERATOR... / DENOMINATOR... : each side "FILE RUN [COUNTER]"; a side of
 # "FILE RUN COUNTER" alone with DENOMINATOR "-" is a ratio the benchmark measured itself.
-printf '| %-66s | %7s | %6s | %s\n' "Ratio (same run, medians)" "Value" "Goal" "Met"
-printf '|%s|%s|%s|%s\n' "$(printf -- '-%.0s' {1..68})" "---------" "--------" "-----"
+printf '| %-66s | %7s | %6s | %s |\n' "Ratio (same run, medians)" "Value" "Goal" "Met"
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..68})" "--------:" "-------:" "-----"
 row() {
   local label=$1 goal=$2 num den ratio met
   shift 2
@@ -78,7 +78,7 @@ row() {
   num=$(value "${a[@]}")
   if [ "${b[0]}" = "-" ]; then den=1; else den=$(value "${b[@]}"); fi
   if [ -z "$num" ] || [ -z "$den" ]; then
-    printf '| %-66s | %7s | %6s | %s\n' "$label" "n/a" "$goal" "not measured"
+    printf '| %-66s | %7s | %6s | %s |\n' "$label" "n/a" "$goal" "not measured"
     return
   fi
   ratio=$(awk -v n="$num" -v d="$den" 'BEGIN { printf "%.2f", n / d }')
@@ -86,7 +86,7 @@ row() {
   if [ "$goal" != "-" ]; then
     met=$(awk -v r="$ratio" -v g="${goal#<=}" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
   fi
-  printf '| %-66s | %7s | %6s | %s\n' "$label" "$ratio" "$goal" "$met"
+  printf '| %-66s | %7s | %6s | %s |\n' "$label" "$ratio" "$goal" "$met"
 }
 
 for mode in cold warm; do
