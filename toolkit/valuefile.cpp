@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -25,33 +26,63 @@ std::string cut_name(const std::string& name) { return name.substr(0, MAX_FILE_N
 
 [[noreturn]] void io_error(const std::string& what) { throw InOutError(what); }
 
-// Reads the whole file; the text ends at its first Ctrl-Z.
-void read_whole_file(text_file& f) {
-  std::FILE* in = platform::open_file(f.name, "rb");
-  if (!in) io_error("Cannot open file \"" + f.name + "\"");
-  f.data.clear();
-  struct stat st;
-  if (fstat(fileno(in), &st) == 0 && st.st_size > 0) f.data.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) f.data.append(chunk, n);
-  bool failed = std::ferror(in);
-  std::fclose(in);
-  if (failed) io_error("Read error in file \"" + f.name + "\"");
-  std::size_t eof = f.data.find('\x1a');
-  if (eof != std::string::npos) f.data.resize(eof);
+constexpr std::size_t CHUNK = 65536;  // bytes taken from the file at a time
+constexpr char CTRL_Z = '\x1a';
+
+// Brings more of the file into the buffer, dropping what was handed out; false when nothing
+// more comes. A Ctrl-Z ends the text: the bytes from it on are never looked at.
+bool refill(text_file& f) {
+  if (f.ended || !f.handle) return false;
+  if (f.pos > 0) {
+    f.data.erase(0, f.pos);
+    f.pos = 0;
+  }
+  std::size_t old = f.data.size();
+  f.data.resize(old + CHUNK);
+  std::size_t n = std::fread(f.data.data() + old, 1, CHUNK, f.handle);
+  f.data.resize(old + n);
+  if (n < CHUNK) {
+    if (std::ferror(f.handle)) io_error("Read error in file \"" + f.name + "\"");
+    f.ended = true;
+  }
+  std::size_t eof = f.data.find(CTRL_Z, old);
+  if (eof != std::string::npos) {
+    f.data.resize(eof);
+    f.ended = true;
+  }
+  return n > 0;
+}
+
+// Offset of the first line end (LF, CR or Ctrl-Z) in data[from, size), or size.
+std::size_t line_end(const std::string& data, std::size_t from) {
+  const char* d = data.data();
+  std::size_t n = data.size();
+  while (from < n && d[from] != '\n' && d[from] != '\r' && d[from] != CTRL_Z) ++from;
+  return from;
 }
 
 // The next line of F without its end (LF, CR LF or a lone CR); false at the end of the file.
+// A line is read whole, however long; `line` stays valid until the next read of F.
 bool next_line(text_file& f, std::string_view& line) {
+  std::size_t e = line_end(f.data, f.pos);
+  while (e == f.data.size()) {
+    std::size_t scanned = e - f.pos;
+    if (!refill(f)) break;
+    e = line_end(f.data, f.pos + scanned);
+  }
+  const std::size_t n = f.data.size();
+  if (f.pos >= n) return false;
+  // A CR at the end of the buffer may be the first half of a CR LF.
+  if (e + 1 == n && f.data[e] == '\r') {
+    std::size_t offset = e - f.pos;
+    refill(f);
+    e = f.pos + offset;
+  }
   const char* d = f.data.data();
-  std::size_t n = f.data.size(), p = f.pos;
-  if (p >= n) return false;
-  std::size_t e = p;
-  while (e < n && d[e] != '\n' && d[e] != '\r') ++e;
-  line = std::string_view(d + p, e - p);
-  if (e < n) e += (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? 2 : 1;
+  line = std::string_view(d + f.pos, e - f.pos);
+  if (e < f.data.size()) e += (d[e] == '\r' && e + 1 < f.data.size() && d[e + 1] == '\n') ? 2 : 1;
   f.pos = e;
+  ++f.line;
   return true;
 }
 
@@ -193,8 +224,7 @@ bool round_to_single(const decimal_number& num, std::size_t point_in_text, SINGL
   return true;
 }
 
-bool parse_single(std::string_view slice, SINGLE& out) {
-  platform::regional_separators sep = platform::number_separators();
+bool parse_single(std::string_view slice, platform::regional_separators sep, SINGLE& out) {
   if (sep.thousands != sep.decimal && slice.find(sep.thousands) != std::string_view::npos) return false;
   if (sep.decimal != '.' && slice.find('.') != std::string_view::npos) return false;
   std::size_t point = slice.find(sep.decimal);
@@ -209,12 +239,47 @@ bool parse_single(std::string_view slice, SINGLE& out) {
   return round_to_single(num, point == std::string_view::npos ? point : point - sign, out);
 }
 
+// The slice with every "." and "," replaced by the decimal separator in force.
+std::string other_separator_swapped(std::string_view slice, char decimal) {
+  std::string swapped(slice);
+  for (char& c : swapped)
+    if (c == '.' || c == ',') c = decimal;
+  return swapped;
+}
+
 [[noreturn]] void conversion_error(std::string_view slice, const char* what) {
-  throw ConversionError("\"" + std::string(slice) + "\" is an invalid " + what);
+  ConversionError e("\"" + std::string(slice) + "\" is an invalid " + what);
+  if (FILEIN.open) locate_stop(e, FILEIN.name, FILELINENUMBER);
+  if (what[0] == 'f') {  // "float": was the one trouble the other decimal separator?
+    platform::regional_separators sep = platform::number_separators();
+    char other = sep.decimal == '.' ? ',' : '.';
+    SINGLE ignored;
+    if (slice.find(other) != std::string_view::npos &&
+        parse_single(other_separator_swapped(slice, sep.decimal), {sep.decimal, sep.decimal}, ignored))
+      add_stop_note(e, std::string("the decimal separator in force is \"") + sep.decimal + "\" (" +
+                           platform::number_separators_origin() + "); this value is written with \"" + other + "\"");
+  }
+  throw e;
 }
 
 void require_open(const text_file& f) {
   if (!f.open) io_error("File not open");
+}
+
+void close_file(text_file& f) {
+  if (f.handle) std::fclose(f.handle);
+  f.handle = nullptr;
+  f.open = false;
+  f.ended = false;
+  f.pos = 0;
+  f.line = 0;
+  f.data.clear();  // keeps its capacity for the next file
+}
+
+// Advances FILELINE to the next marker line of the open value file.
+void next_marker_line() {
+  READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  FILELINENUMBER = FILEIN.line;
 }
 
 }  // namespace
@@ -236,7 +301,11 @@ void READSTR(LONGINT X, LONGINT LENGHT, const std::string& CHAR, text_file& F, s
   std::string_view line;
   for (;;) {
     // A text reader would hand out empty lines at the end for ever; stop instead.
-    if (!next_line(F, line)) io_error("Read beyond end of file \"" + F.name + "\"");
+    if (!next_line(F, line)) {
+      InOutError e("Read beyond end of file \"" + F.name + "\"");
+      locate_stop(e, F.name, F.line > 0 ? F.line : 1);
+      throw e;
+    }
     if (!line.empty() && value_slice(line, X, LENGHT) == CHAR) break;
   }
   S.assign(line);
@@ -251,17 +320,23 @@ std::string READEXT(const std::string& FNAME) {
 }
 
 void LOADFILEBEGIN(const std::string& FILENAME) {
+  close_file(FILEIN);
   FILEIN.name = cut_name(FILENAME);
-  FILEIN.pos = 0;
-  FILEIN.open = false;
-  read_whole_file(FILEIN);
+  FILEIN.handle = platform::open_file(FILEIN.name, "rb");
+  if (!FILEIN.handle) io_error("Cannot open file \"" + FILEIN.name + "\"");
   FILEIN.open = true;
-  READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  try {
+    READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  } catch (...) {
+    close_file(FILEIN);  // a file without a header line is not left open
+    throw;
+  }
+  FILELINENUMBER = FILEIN.line;
   FILELINE.erase(0, 11);
 }
 
 LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
-  if (VERTICAL) READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  if (VERTICAL) next_marker_line();
   std::string_view slice = value_slice(FILELINE, X, LENGHT);
   LONGINT value;
   if (!parse_longint(slice, value)) conversion_error(slice, "integer");
@@ -269,18 +344,16 @@ LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
 }
 
 SINGLE LOADFILEDATEF(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
-  if (VERTICAL) READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  if (VERTICAL) next_marker_line();
   std::string_view slice = value_slice(FILELINE, X, LENGHT);
   SINGLE value;
-  if (!parse_single(slice, value)) conversion_error(slice, "float");
+  if (!parse_single(slice, platform::number_separators(), value)) conversion_error(slice, "float");
   return value;
 }
 
 void LOADFILEEND() {
   require_open(FILEIN);
-  FILEIN.open = false;
-  FILEIN.pos = 0;
-  FILEIN.data.clear();  // keeps its capacity for the next file
+  close_file(FILEIN);
 }
 
 }  // namespace Palvento

@@ -67,7 +67,7 @@ TEST(READSTR, MatchesAnySliceAndStopsAtEndOfFile) {
   READSTR(3, 3, "KEY", f, line);
   EXPECT_EQ(line, "xyKEYrest");
   EXPECT_EQ(stop_text<InOutError>([&] { READSTR(3, 3, "KEY", f, line); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
 }
 
 TEST(LOADFILEBEGIN, ReadsLfCrLfAndLoneCrLineEnds) {
@@ -96,7 +96,7 @@ TEST(LOADFILEBEGIN, CtrlZEndsTheFile) {
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 1);
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 2);
   EXPECT_EQ(stop_text<InOutError>([] { LOADFILEDATEI(5, 14, true); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
   LOADFILEEND();
 }
 
@@ -116,10 +116,10 @@ TEST(LOADFILEBEGIN, StopsWhenNoMarkerLineFollows) {
   TempDir dir;
   std::string name = dir.write("none.txt", "just text\n\n[ column one\n");
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(name); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
   std::string empty = dir.write("empty.txt", "");
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(empty); }),
-            "Read beyond end of file \"" + empty + "\"");
+            empty + ":1: Read beyond end of file \"" + empty + "\"");
   std::string missing = dir.path + "/missing.txt";
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(missing); }),
             "Cannot open file \"" + missing + "\"");
@@ -139,18 +139,19 @@ TEST(LOADFILEEND, StopsWithoutAnOpenFileAndKeepsTheLastLine) {
 TEST(LOADFILEDATEI, SlicesColumnsOfTheCurrentLine) {
   TempDir dir;
   std::string long_line = " [  " + std::string(13, ' ') + "1xx" + std::string(200000, 'y') + "77";
-  LOADFILEBEGIN(dir.write("s.txt", " [ h\n" + long_line + "\n [\n [  4     |  5\n"));
+  std::string name = dir.write("s.txt", " [ h\n" + long_line + "\n [\n [  4     |  5\n");
+  LOADFILEBEGIN(name);
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 1);  // text after column 18 is ignored
   EXPECT_EQ(LOADFILEDATEI(200021, 2, false), 77);
   EXPECT_EQ(LOADFILEDATEI(200021, 1000, false), 77);
   EXPECT_EQ(LOADFILEDATEI(5, 14, false), 1);  // the same line again
   EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(5, 14, true); }),
-            "\"\" is an invalid integer");
-  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, false); }), "\"\" is an invalid float");
+            name + ":3: \"\" is an invalid integer");
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, false); }), name + ":3: \"\" is an invalid float");
   EXPECT_EQ(LOADFILEDATEI(5, 1, true), 4);
   EXPECT_EQ(LOADFILEDATEI(14, 2, false), 5);
-  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(-2, 8, false); }),  // no columns before 1
-            "\" [  4\" is an invalid integer");
+  EXPECT_EQ(stop_text<ConversionError>([&] { LOADFILEDATEI(-2, 8, false); }),  // no columns before 1
+            name + ":4: \" [  4\" is an invalid integer");
   LOADFILEEND();
 }
 
@@ -207,11 +208,14 @@ TEST(LOADFILEDATEF, FloatSyntaxUnderBothRegionalSettings) {
       const char* s = comma ? c.comma : c.point;
       EXPECT_EQ(float_of(s), c.value) << s;
     }
+    // Written with the other separator: the stop says which one is in force, and whence.
+    const std::string note = std::string("\nthe decimal separator in force is \"") + (comma ? ',' : '.') +
+                             "\" (set by the program); this value is written with \"" + (comma ? '.' : ',') + "\"";
     for (const Case& c : good) {
       std::string other = comma ? c.point : c.comma;
       if (other == (comma ? c.comma : c.point)) continue;  // no separator in it
       EXPECT_EQ(stop_text<ConversionError>([&] { float_of(other); }),
-                "\"" + other + "\" is an invalid float");
+                "\"" + escape_controls(other) + "\" is an invalid float" + note);
     }
     for (const char* s : bad_both)
       EXPECT_EQ(stop_text<ConversionError>([&] { float_of(s); }), "\"" + std::string(s) + "\" is an invalid float");
@@ -320,4 +324,39 @@ TEST(RegionalSeparators, FromTheEnvironmentWithoutChangingTheCLocale) {
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   if (saved) setenv("LC_ALL", saved_value.c_str(), 1);
   else unsetenv("LC_ALL");
+}
+
+// The file is read a piece at a time: line ends, long lines and Ctrl-Z must read the same
+// wherever a piece ends, and every line counts for the line numbers of the stops.
+TEST(LOADFILEBEGIN, ReadsTheSameWhereverTheFileIsCut) {
+  TempDir dir;
+  const std::size_t piece = 65536;
+  for (std::size_t pad : {piece - 12, piece - 11, piece - 10, piece - 9, piece - 8, 3 * piece + 5}) {
+    SCOPED_TRACE(pad);
+    // A long comment, a marker line whose CR LF may straddle the cut, a long marker line, a bad one.
+    std::string text = std::string(pad, ';') + "\n [ h\r\n [  7\r\n" + " [  8" + std::string(piece, ' ') +
+                       "x\r\r [  y\n [  9\x1a [  10\n";
+    std::string name = dir.write("cut.txt", text);
+    LOADFILEBEGIN(name);
+    EXPECT_EQ(LOADFILEDATEI(5, 14, true), 7);
+    EXPECT_EQ(LOADFILEDATEI(5, 1, true), 8);
+    EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(5, 14, true); }), name + ":6: \"y\" is an invalid integer");
+    EXPECT_EQ(LOADFILEDATEI(5, 14, true), 9);
+    EXPECT_EQ(stop_text<InOutError>([] { LOADFILEDATEI(5, 14, true); }),
+              name + ":7: Read beyond end of file \"" + name + "\"");
+    LOADFILEEND();
+  }
+}
+
+TEST(LOADFILEDATEF, NotesTheSeparatorOnlyWhenItIsTheOneFault) {
+  TempDir dir;
+  platform::set_number_separators('.', ',');
+  std::string name = dir.write("n.txt", " [ h\n [  1,000.5\n [  1,5x\n [  2,5\n");
+  LOADFILEBEGIN(name);
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); }), name + ":2: \"1,000.5\" is an invalid float");
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); }), name + ":3: \"1,5x\" is an invalid float");
+  std::string text = stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); });
+  EXPECT_EQ(text.substr(0, text.find('\n')), name + ":4: \"2,5\" is an invalid float");
+  EXPECT_NE(text.find("\nthe decimal separator in force is \".\""), std::string::npos);
+  LOADFILEEND();
 }
