@@ -20,8 +20,6 @@ namespace Palvento {
 
 namespace {
 
-const std::string MARKER = "[";
-
 std::string cut_name(const std::string& name) { return name.substr(0, MAX_FILE_NAME); }
 
 [[noreturn]] void io_error(const std::string& what) { throw InOutError(what); }
@@ -53,11 +51,12 @@ bool refill(text_file& f) {
   return n > 0;
 }
 
-// Offset of the first line end (LF, CR or Ctrl-Z) in data[from, size), or size.
+// Offset of the first line end (LF or CR) in data[from, size), or size.
 std::size_t line_end(const std::string& data, std::size_t from) {
   const char* d = data.data();
   std::size_t n = data.size();
-  while (from < n && d[from] != '\n' && d[from] != '\r' && d[from] != CTRL_Z) ++from;
+  // The buffer holds nothing from a Ctrl-Z on (refill cuts it there).
+  while (from < n && (static_cast<unsigned char>(d[from]) > '\r' || (d[from] != '\n' && d[from] != '\r'))) ++from;
   return from;
 }
 
@@ -224,10 +223,73 @@ bool round_to_single(const decimal_number& num, std::size_t point_in_text, SINGL
   return true;
 }
 
+// Mantissas and decimal counts for which doubles give the extended route's float, below.
+constexpr uint64_t SHORT_MANTISSA = uint64_t{1} << 52;
+constexpr int SHORT_DECIMALS = 11;
+constexpr std::array<double, SHORT_DECIMALS + 1> POW10_DOUBLE = [] {
+  std::array<double, SHORT_DECIMALS + 1> t{};
+  t[0] = 1.0;
+  for (int k = 1; k <= SHORT_DECIMALS; ++k) t[k] = t[k - 1] * 10.0;
+  return t;
+}();
+
+// The common case in one pass: blanks, an optional sign, at most 19 digits with at most one
+// decimal separator, blanks. Computes exactly as the general path below does; anything else
+// (exponents, control characters, long digit runs, every malformed text) is left to it.
+bool simple_single(std::string_view slice, char decimal, SINGLE& out) {
+  const char* p = slice.data();
+  const char* end = p + slice.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, after_point = 0;
+  bool seen_point = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      after_point += seen_point;
+    } else if (c == decimal && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end || digits == 0 || digits > MANTISSA_DIGITS || after_point > EXACT_POW10) return false;
+  float f;
+  if (mantissa < SHORT_MANTISSA && after_point <= SHORT_DECIMALS) {
+    // Rounding m / 10^k to a double and then to a float gives the float that the rounding to
+    // extended precision and then to a float gives: a second rounding can differ from one
+    // rounding only where the first lands exactly on a midpoint between two floats, and
+    // m / 10^k (m < 2^52, k <= 11) is either such a midpoint or further than 2^-53 of its
+    // size from every one (its distance is a whole multiple of 10^-k 2^-j over the value,
+    // which is at least 2^-25 5^-k > 2^-53). Division in doubles is quicker than in the
+    // extended format.
+    f = static_cast<float>(static_cast<double>(static_cast<int64_t>(mantissa)) / POW10_DOUBLE[after_point]);
+  } else {
+    f = static_cast<float>(static_cast<long double>(mantissa) / POW10[after_point]);
+  }
+  out = negative ? -f : f;
+  return true;
+}
+
 bool parse_single(std::string_view slice, platform::regional_separators sep, SINGLE& out) {
-  if (sep.thousands != sep.decimal && slice.find(sep.thousands) != std::string_view::npos) return false;
-  if (sep.decimal != '.' && slice.find('.') != std::string_view::npos) return false;
-  std::size_t point = slice.find(sep.decimal);
+  if (sep.decimal == '.' || sep.decimal == ',') {
+    if (simple_single(slice, sep.decimal, out)) return true;
+  }
+  // One pass for the separator rules: no thousands separator, no "." unless it is the decimal
+  // separator, and where the first decimal separator stands.
+  const bool refuse_thousands = sep.thousands != sep.decimal;
+  const bool refuse_point = sep.decimal != '.';
+  std::size_t point = std::string_view::npos;
+  for (std::size_t k = 0; k < slice.size(); ++k) {
+    char c = slice[k];
+    if ((refuse_thousands && c == sep.thousands) || (refuse_point && c == '.')) return false;
+    if (c == sep.decimal && point == std::string_view::npos) point = k;
+  }
   std::size_t first = 0, past = slice.size();
   while (first < past && is_blank_or_control(slice[first])) ++first;
   while (past > first && is_blank_or_control(slice[past - 1])) --past;
@@ -276,9 +338,21 @@ void close_file(text_file& f) {
   f.data.clear();  // keeps its capacity for the next file
 }
 
-// Advances FILELINE to the next marker line of the open value file.
+[[noreturn]] void end_of_file_error(const text_file& f) {
+  InOutError e("Read beyond end of file \"" + f.name + "\"");
+  locate_stop(e, f.name, f.line > 0 ? f.line : 1);
+  throw e;
+}
+
+// Advances FILELINE to the next marker line of the open value file: READSTR(2, 1, "[") with
+// the slice test written out, as every value read runs it.
 void next_marker_line() {
-  READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  require_open(FILEIN);
+  std::string_view line;
+  do {
+    if (!next_line(FILEIN, line)) end_of_file_error(FILEIN);
+  } while (line.size() < 2 || line[1] != '[');
+  FILELINE.assign(line);
   FILELINENUMBER = FILEIN.line;
 }
 
@@ -301,11 +375,7 @@ void READSTR(LONGINT X, LONGINT LENGHT, const std::string& CHAR, text_file& F, s
   std::string_view line;
   for (;;) {
     // A text reader would hand out empty lines at the end for ever; stop instead.
-    if (!next_line(F, line)) {
-      InOutError e("Read beyond end of file \"" + F.name + "\"");
-      locate_stop(e, F.name, F.line > 0 ? F.line : 1);
-      throw e;
-    }
+    if (!next_line(F, line)) end_of_file_error(F);
     if (!line.empty() && value_slice(line, X, LENGHT) == CHAR) break;
   }
   S.assign(line);
@@ -326,12 +396,11 @@ void LOADFILEBEGIN(const std::string& FILENAME) {
   if (!FILEIN.handle) io_error("Cannot open file \"" + FILEIN.name + "\"");
   FILEIN.open = true;
   try {
-    READSTR(2, 1, MARKER, FILEIN, FILELINE);
+    next_marker_line();
   } catch (...) {
     close_file(FILEIN);  // a file without a header line is not left open
     throw;
   }
-  FILELINENUMBER = FILEIN.line;
   FILELINE.erase(0, 11);
 }
 

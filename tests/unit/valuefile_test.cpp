@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cmath>
 #include <limits>
+#include <random>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -359,4 +361,32 @@ TEST(LOADFILEDATEF, NotesTheSeparatorOnlyWhenItIsTheOneFault) {
   EXPECT_EQ(text.substr(0, text.find('\n')), name + ":4: \"2,5\" is an invalid float");
   EXPECT_NE(text.find("\nthe decimal separator in force is \".\""), std::string::npos);
   LOADFILEEND();
+}
+
+// Short decimals take a quicker route; it must give the float that rounding to extended
+// precision and then to 32 bits gives, near the midpoints between floats above all.
+TEST(LOADFILEDATEF, QuickRouteRoundsAsTheExtendedRoute) {
+  platform::set_number_separators('.', ',');
+  std::mt19937_64 random(16);
+  auto expect_extended_route = [](uint64_t m, int k) {
+    long double ten_k = 1.0L;
+    for (int i = 0; i < k; ++i) ten_k *= 10.0L;
+    std::string digits = std::to_string(m);
+    if (static_cast<int>(digits.size()) <= k) digits.insert(0, k + 1 - digits.size(), '0');
+    std::string text = digits.substr(0, digits.size() - k) + "." + digits.substr(digits.size() - k);
+    EXPECT_EQ(float_of(text, 40), static_cast<float>(static_cast<long double>(m) / ten_k)) << text;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    int k = static_cast<int>(random() % 12);
+    expect_extended_route(random() >> (12 + random() % 50), k);
+  }
+  // Decimals written next to a midpoint between two floats, on either side of it.
+  for (int n = 0; n < 20000; ++n) {
+    float f = std::ldexp(static_cast<float>((random() % (1u << 23)) | (1u << 23)), static_cast<int>(random() % 40) - 30);
+    double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2 * f))) / 2;
+    int k = static_cast<int>(random() % 12);
+    double scaled = mid * std::pow(10.0, k);
+    if (scaled >= 4.0e15) continue;
+    for (double m : {std::floor(scaled), std::ceil(scaled)}) expect_extended_route(static_cast<uint64_t>(m), k);
+  }
 }
