@@ -36,6 +36,7 @@ void read_integer(per_element<LONGINT>& field, LONGINT i, const char* name) {
   try {
     LONGINT v = next_integer();
     field[i] = v;
+    if (LOADMODELVORM_WATCH) LOADMODELVORM_WATCH(reading_table, name, i, true, v);
   } catch (Palvento::FatalError& e) {
     rethrow_at_field(e, reading_table, name, i);
   }
@@ -45,6 +46,7 @@ void read_float(per_element<SINGLE>& field, LONGINT i, const char* name) {
   try {
     SINGLE v = next_float();
     field[i] = v;
+    if (LOADMODELVORM_WATCH) LOADMODELVORM_WATCH(reading_table, name, i, false, v);
   } catch (Palvento::FatalError& e) {
     rethrow_at_field(e, reading_table, name, i);
   }
@@ -52,7 +54,9 @@ void read_float(per_element<SINGLE>& field, LONGINT i, const char* name) {
 
 SINGLE read_placement(const char* name) {
   try {
-    return next_float();
+    SINGLE v = next_float();
+    if (LOADMODELVORM_WATCH) LOADMODELVORM_WATCH("CONRECTION", name, 0, false, v);
+    return v;
   } catch (Palvento::FatalError& e) {
     rethrow_at_field(e, "CONRECTION", name, 0);
   }
@@ -155,6 +159,7 @@ void read_kind(TABLE& t, const char* table, void (*read_element)(TABLE&, LONGINT
   reading_table = table;
   try {
     t.COUNT = next_integer();
+    if (LOADMODELVORM_WATCH) LOADMODELVORM_WATCH(table, "COUNT", 0, true, t.COUNT);
   } catch (Palvento::FatalError& e) {
     rethrow_at_field(e, table, "COUNT", 0);
   }
@@ -178,7 +183,7 @@ void read_kind(TABLE& t, const char* table, void (*read_element)(TABLE&, LONGINT
 
 namespace {
 
-void read_model(PCHAR VORMFILE, LONGINT NUM) {
+void read_model(LONGINT NUM) {
   SINGLE x = read_placement("X");
   TGLPRIMITIVEMODEL* slot;
   try {
@@ -209,9 +214,14 @@ void read_model(PCHAR VORMFILE, LONGINT NUM) {
 
 void LOADMODELVORM(PCHAR VORMFILE, LONGINT NUM) {
   if (VORMFILE == nullptr || !Palvento::FILEEXIST(VORMFILE)) return;
-  Palvento::LOADFILEBEGIN(VORMFILE);
   try {
-    read_model(VORMFILE, NUM);
+    Palvento::LOADFILEBEGIN(VORMFILE);
+  } catch (Palvento::FatalError& e) {
+    if (!e.file.empty()) Palvento::name_stop_field(e, "header line");
+    throw;
+  }
+  try {
+    read_model(NUM);
   } catch (Palvento::FatalError&) {
     // Whoever catches the stop (a checking tool goes on to its next file) finds no file open.
     Palvento::LOADFILEEND();

@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
   libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
+  locales
   "$@"
 )
 
@@ -22,13 +23,18 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all packages present"
-  exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-echo "setup: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+else
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read model files under a desktop locale whose decimal separator is the comma.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
+  echo "setup: generating the it_IT.UTF-8 locale"
+  "${sudo_cmd[@]}" localedef -i it_IT -f UTF-8 it_IT.UTF-8
+fi
