@@ -135,6 +135,9 @@ void emit_triangle(const in_vertex& a, const in_vertex& b, const in_vertex& c) {
   std::vector<capture::batch>& out = s.target ? *s.target : s.drawn;
   capture::look look = s.state;
   look.double_sided = !s.cull;
+  // A blend function or alpha test that is switched off does not tell looks apart.
+  if (!look.blend) look.blend_src = GL_SRC_ALPHA, look.blend_dst = GL_ONE;
+  if (!look.alpha_test) look.alpha_func = GL_ALWAYS, look.alpha_ref = 0;
   if (out.empty() || !(out.back().state == look)) out.push_back(capture::batch{look, {}});
   std::vector<capture::vertex>& dst = out.back().vertices;
   for (const in_vertex* p : v) {
