@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/files.h"
@@ -51,12 +53,26 @@ bool refill(text_file& f) {
   return n > 0;
 }
 
-// Offset of the first line end (LF or CR) in data[from, size), or size.
+// Offset of the first line end (LF or CR) in data[from, size), or size. Eight bytes at a time
+// while eight are there: a byte equal to LF or CR leaves a zero in x ^ LF or x ^ CR, and the
+// lowest such zero is found exactly.
 std::size_t line_end(const std::string& data, std::size_t from) {
+  constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
   const char* d = data.data();
-  std::size_t n = data.size();
+  const std::size_t n = data.size();
+  while (from + 8 <= n) {
+    uint64_t x;
+    std::memcpy(&x, d + from, 8);
+    const uint64_t lf = x ^ (ONES * '\n'), cr = x ^ (ONES * '\r');
+    const uint64_t found = (((lf - ONES) & ~lf) | ((cr - ONES) & ~cr)) & HIGHS;
+    if (found) {
+      if constexpr (std::endian::native == std::endian::little) return from + std::countr_zero(found) / 8;
+      break;  // elsewhere the byte loop below finds it
+    }
+    from += 8;
+  }
   // The buffer holds nothing from a Ctrl-Z on (refill cuts it there).
-  while (from < n && (static_cast<unsigned char>(d[from]) > '\r' || (d[from] != '\n' && d[from] != '\r'))) ++from;
+  while (from < n && d[from] != '\n' && d[from] != '\r') ++from;
   return from;
 }
 
