@@ -325,6 +325,8 @@ void capture_glScalef(GLfloat x, GLfloat y, GLfloat z) {
   multiply_current(t);
 }
 
+const GLubyte* capture_glGetString(GLenum) { return reinterpret_cast<const GLubyte*>("capture"); }
+
 GLuint capture_glGenLists(GLsizei range) {
   capture_state& s = st();
   const GLuint first = s.next_list;

@@ -55,6 +55,10 @@ void capture_glLightfv(GLenum light, GLenum pname, const GLfloat* params);
 void capture_glHint(GLenum target, GLenum mode);
 void capture_glPointSize(GLfloat size);
 
+// The context check (toolkit/glcontext.h): the capture stands ready at any time, like a current
+// context, so building a model into meshes never stops on it.
+const GLubyte* capture_glGetString(GLenum name);
+
 #define glBegin capture_glBegin
 #define glEnd capture_glEnd
 #define glVertex3f capture_glVertex3f
@@ -88,10 +92,12 @@ void capture_glPointSize(GLfloat size);
 #define glLightfv capture_glLightfv
 #define glHint capture_glHint
 #define glPointSize capture_glPointSize
+#define glGetString capture_glGetString
 
 // The public names of the twice-compiled sources (toolkit/normals.cpp, toolkit/solids.cpp,
 // toolkit/view.cpp, model/faces.cpp, model/tubes.cpp, model/builder.cpp).
 #define FINDNORMAL capture_FINDNORMAL
+#define require_gl_context capture_require_gl_context
 #define REDUCETOUNIT capture_REDUCETOUNIT
 #define LINEFREE capture_LINEFREE
 #define emit_fnormal capture_emit_fnormal

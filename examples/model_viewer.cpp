@@ -17,6 +17,7 @@
 #include "VORM_Model.h"
 #include "capture/capture.h"
 #include "platform/messagebox.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "window/msgpump.h"
 #include "window/window.h"
@@ -132,6 +133,7 @@ void draw() {
 }
 
 int viewer() {
+  platform::use_sdl_backend();
   platform::use_desktop_message_boxes();
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   const std::string caption = std::string("Model viewer - ") + model_file + "  (drag: turn, wheel: zoom, R: reload)";

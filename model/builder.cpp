@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "faces.h"
+#include "glcontext.h"
 #include "modeltable.h"
 #include "solids.h"
 #include "tubes.h"
@@ -150,6 +151,7 @@ void torus(const TGLTORUS& t, LONGINT i) {
 }  // namespace
 
 void BUILDMODELVORM(LONGINT NUM) {
+  Palvento::require_gl_context("BUILDMODELVORM");
   // The first list name is requested before the slot is touched: a bad slot stops after it.
   const LONGWORD first = glGenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "glcontext.h"
 #include "pcx.h"
 #include "platform/filebytes.h"
 
 namespace Palvento {
 
 LONGWORD LOADTEXTURERGBA(LONGINT X, LONGINT Y, const void* DATA) {
+  require_gl_context("LOADTEXTURERGBA");
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -22,6 +24,7 @@ LONGWORD LOADTEXTURERGBA(LONGINT X, LONGINT Y, const void* DATA) {
 }
 
 LONGWORD LOADPCX(const std::string& FN) {
+  require_gl_context("LOADPCX");
   std::vector<uint8_t> file;
   if (!platform::read_whole_file(FN, file)) throw InOutError("Could not open file " + FN);
   pcx_image image;

@@ -89,6 +89,21 @@ std::string every_kind_model() {
   return vorm_text({0, 1, 0, 1, 1, 1}, k);
 }
 
+// Elements at the edges of their domains: an apex coordinate of 1 / 0, a triangle with no area,
+// a flat box, a mirrored box, a sphere too coarse to be more than a point, a torus with no sides,
+// a frustum narrowing to a point, a placement scale that does not count (negative).
+std::string odd_model() {
+  kinds k;
+  k[0] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0, 0}};
+  k[2] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+          {0, 0, 0, 0, 1, 1, 0, 3, 0, 0, 0, 0, 0, -1, 1, 2}};
+  k[4] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 8, 0, 0, 0, 0, 2, 2, 3}};
+  k[6] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 3}};
+  k[7] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 0, 4}};
+  return vorm_text({0, 0, 0, -1, 2, 2}, k);
+}
+
 // A 2 x 2 true-colour TGA (type 2, origin bottom left), 24 or 32 bits.
 std::string tga_bytes(int bits) {
   std::string b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, static_cast<char>(bits), 0};
@@ -248,6 +263,25 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
   }
 }
 
+TEST(vorm_export, EmptyAndOddModelsStillValidate) {
+  TempDir dir;
+  const std::string cases[][2] = {{"empty", vorm_text({1, 2, 3, 1, 1, 1}, kinds{})}, {"odd", odd_model()}};
+  for (const auto& [name, text] : cases) {
+    const std::string model = dir.write(name + ".vorm", text);
+    for (const char* ending : {".glb", ".gltf", ".obj"}) {
+      const std::string out = dir.path + "/" + name + ending;
+      ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << name << ending;
+      if (std::string(ending) != ".obj") EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+    }
+  }
+  // The mirrored box reaches x = 4 and y = -1, the frustum's tip y = 3: the negative placement
+  // scale is dropped, as drawn, instead of mirroring or doubling the model.
+  const box b = bounds_of(read_back(dir.path + "/odd.glb", dir.path));
+  EXPECT_NEAR(b.hi[0], 4, 1e-4);
+  EXPECT_NEAR(b.lo[1], -1, 1e-4);
+  EXPECT_NEAR(b.hi[1], 3, 1e-4);
+}
+
 TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) {
   TempDir dir;
   const std::string model = dir.write("kinds.vorm", every_kind_model());
@@ -384,6 +418,79 @@ TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
       expect_box(wheels[w], lo, hi, 1e-3, std::string(name) + " wheel " + std::to_string(w));
     }
   }
+}
+
+// A drawer's matrix calls, composed as OpenGL composes them (each on the right).
+struct gl_matrix {
+  double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  void times(const double r[4][4]) {
+    double out[4][4] = {};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) out[i][j] += m[i][k] * r[k][j];
+    std::copy(&out[0][0], &out[0][0] + 16, &m[0][0]);
+  }
+  gl_matrix& translate(double x, double y, double z) {
+    const double t[4][4] = {{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& scale(double x, double y, double z) {
+    const double t[4][4] = {{x, 0, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& rotate(double degrees, double x, double y, double z) {
+    const double l = std::sqrt(x * x + y * y + z * z), a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    x /= l, y /= l, z /= l;
+    const double t[4][4] = {{x * x * (1 - c) + c, x * y * (1 - c) - z * s, x * z * (1 - c) + y * s, 0},
+                            {y * x * (1 - c) + z * s, y * y * (1 - c) + c, y * z * (1 - c) - x * s, 0},
+                            {x * z * (1 - c) - y * s, y * z * (1 - c) + x * s, z * z * (1 - c) + c, 0},
+                            {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  std::array<double, 3> apply(const std::array<double, 3>& p) const {
+    std::array<double, 3> r{};
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + m[i][3];
+    return r;
+  }
+};
+
+// Every corner of a piece of the car read back equals the corner of its model alone under the
+// drawer's calls for that piece.
+void expect_placed(const obj_group& placed, const obj_group& alone, const gl_matrix& m, const std::string& what) {
+  ASSERT_EQ(placed.points.size(), alone.points.size()) << what;
+  for (size_t i = 0; i < alone.points.size(); ++i) {
+    const auto want = m.apply(alone.points[i]);
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(placed.points[i][k], want[k], 2e-3) << what << " corner " << i;
+  }
+}
+
+TEST(vorm_export_showcase, VariantThreeHasItsTiltedPartsAndNoLeftDoor) {
+  TempDir dir;
+  const std::string src = source_dir();
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  std::map<std::string, std::vector<obj_group>> car;
+  for (auto& g : read_back(dir.path + "/cars/mini00B.glb", dir.path)) car[g.name].push_back(g);
+  EXPECT_EQ(car.count("PortaSinMini00"), 0u);
+  auto alone = [&](const char* model) {
+    const std::string out = dir.path + "/" + model + ".glb";
+    EXPECT_EQ(vorm_tool::run_export({src + "/modelli/" + model + ".vorm", "-o", out}), 0);
+    return read_back(out, dir.path);
+  };
+  const auto front = alone("PUAntMini00"), rear = alone("PUposMini00"), wheel = alone("ruota00");
+  ASSERT_EQ(car["PUAntMini00"].size(), 1u);
+  expect_placed(car["PUAntMini00"][0], front[0], gl_matrix().translate(-19.5, -1, 0).rotate(10, 1, 0, 0), "front bumper");
+  expect_placed(car["PUposMini00"][0], rear[0], gl_matrix().translate(20.5, 0, 0).rotate(15, 0, 0, -1), "rear bumper");
+  const auto& wheels = car["ruota00"];
+  ASSERT_EQ(wheels.size(), 3u);
+  expect_placed(wheels[0], wheel[0], gl_matrix().translate(-14.5, 0, 11).scale(1.1, 1.1, 1).rotate(15, -1, 0, 0),
+                "front left wheel");
+  expect_placed(wheels[1], wheel[0], gl_matrix().translate(14.5, 0, 11).scale(1.1, 1.1, 1), "rear left wheel");
+  expect_placed(wheels[2], wheel[0],
+                gl_matrix().translate(14.5, 0, -11).scale(1.1, 1.1, 1).rotate(20, -1, 0, 0).rotate(180, 0, 1, 0),
+                "rear right wheel");
 }
 
 TEST(vorm_export_showcase, MissingDataFolderIsAnError) {

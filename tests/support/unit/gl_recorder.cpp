@@ -37,6 +37,7 @@ struct SimulatedState {
   GLenum render_mode = GL_RENDER;
   int select_hits = 0;
   std::vector<uint32_t> select_records;
+  bool context_current = true;
 };
 
 SimulatedState& state() {
@@ -151,6 +152,10 @@ std::vector<GlCall>& gl_calls() { return state().calls; }
 void gl_clear() { state().calls.clear(); }
 
 void gl_reset() { state() = SimulatedState{}; }
+
+void gl_set_context_current(bool current) { state().context_current = current; }
+
+bool gl_context_current() { return state().context_current; }
 
 std::vector<GlCall> gl_calls_named(std::string_view name) { return gl_calls_among({name}); }
 
@@ -372,9 +377,10 @@ GLenum glGetError(void) {
   rec("glGetError", {});
   return GL_NO_ERROR;
 }
+// Answered, not recorded: the toolkit asks it before creating names, to learn whether a context
+// is current, and the recorded sequences are about drawing.
 const GLubyte* glGetString(GLenum name) {
-  rec("glGetString", {double(name)});
-  return reinterpret_cast<const GLubyte*>("recording stand-in");
+  return testsupport::gl_context_current() ? reinterpret_cast<const GLubyte*>("recording stand-in") : nullptr;
 }
 void glGetIntegerv(GLenum pname, GLint* out) {
   rec("glGetIntegerv", {double(pname)});

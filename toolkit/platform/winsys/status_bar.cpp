@@ -1,34 +1,37 @@
 // The status window: a strip along the bottom of its parent, painted by its own window
-// procedure into its pixels: a sunken box per part with the part's text in the built-in font.
+// procedure into its pixels: a sunken box per part with the part's text in the system's sans
+// face (Windows-1252, so every accented letter and the euro sign show).
+#include "platform/winsys/status_bar.h"
+
 #include <algorithm>
 
-#include "platform/bitmapfont.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/text_raster.h"
+#include "platform/winsys/state.h"
+#include "platform/winsys/windows.h"
 
 namespace Palvento::platform {
 
-using sdl::find_window;
+using winsys::find_window;
 
-namespace sdl {
+namespace winsys {
 const char* const STATUS_CLASS = "STATUSBAR";
-}  // namespace sdl
+}  // namespace winsys
 
 namespace {
 
 constexpr int32_t STATUS_HEIGHT = 22;
-constexpr int32_t TEXT_SCALE = 1;
 constexpr int32_t TEXT_INDENT = 4;
 constexpr int32_t PART_GAP = 2;    // blank columns between two part boxes
 
 struct colour {
   uint8_t r, g, b;
 };
-constexpr colour FACE{212, 208, 200};
+constexpr colour FACE{STATUS_FACE_RGB[0], STATUS_FACE_RGB[1], STATUS_FACE_RGB[2]};
 constexpr colour SHADOW{128, 128, 128};
 constexpr colour HIGHLIGHT{255, 255, 255};
 constexpr colour TEXT{0, 0, 0};
 
-void put(sdl::Window& w, int32_t x, int32_t y, colour c) {
+void put(winsys::Window& w, int32_t x, int32_t y, colour c) {
   if (x < 0 || y < 0 || x >= w.pixel_width || y >= w.pixel_height) return;
   uint8_t* p = &w.pixels[(static_cast<size_t>(y) * w.pixel_width + x) * 4];
   p[0] = c.b;
@@ -37,29 +40,34 @@ void put(sdl::Window& w, int32_t x, int32_t y, colour c) {
   p[3] = 255;
 }
 
-void fill(sdl::Window& w, int32_t left, int32_t top, int32_t right, int32_t bottom, colour c) {
+void fill(winsys::Window& w, int32_t left, int32_t top, int32_t right, int32_t bottom, colour c) {
   for (int32_t y = top; y < bottom; ++y)
     for (int32_t x = left; x < right; ++x) put(w, x, y, c);
 }
 
-// Text from (x, y), cut at the right edge `clip`.
-void draw_text(sdl::Window& w, const std::string& text, int32_t x, int32_t y, int32_t clip) {
-  for (unsigned char c : text) {
-    if (c == 0) break;
-    for (int row = 0; row < GLYPH_HEIGHT; ++row)
-      for (int col = 0; col < GLYPH_WIDTH; ++col)
-        if (glyph_pixel(c, col, row))
-          for (int32_t dy = 0; dy < TEXT_SCALE; ++dy)
-            for (int32_t dx = 0; dx < TEXT_SCALE; ++dx) {
-              const int32_t px = x + col * TEXT_SCALE + dx;
-              if (px < clip) put(w, px, y + row * TEXT_SCALE + dy, TEXT);
-            }
-    x += GLYPH_ADVANCE * TEXT_SCALE;
-    if (x >= clip) break;
-  }
+// Text with its line box's top-left corner at (x, y), cut at the right edge `clip`.
+void draw_text(winsys::Window& w, const std::string& text, int32_t x, int32_t y, int32_t clip) {
+  text_coverage line;
+  if (text.empty() || !rasterise_text(text.c_str(), STATUS_TEXT_PIXELS, line)) return;
+  for (int32_t row = 0; row < line.HEIGHT; ++row)
+    for (int32_t col = 0; col < line.WIDTH && x + col < clip; ++col) {
+      const uint8_t a = line.ALPHA[static_cast<size_t>(row) * line.WIDTH + col];
+      if (a == 0 || x + col < 0 || y + row < 0 || x + col >= w.pixel_width || y + row >= w.pixel_height) continue;
+      uint8_t* p = &w.pixels[(static_cast<size_t>(y + row) * w.pixel_width + x + col) * 4];
+      put(w, x + col, y + row, {blend_channel(p[2], TEXT.r, a), blend_channel(p[1], TEXT.g, a), blend_channel(p[0], TEXT.b, a)});
+    }
 }
 
-void paint_status(sdl::Window& w) {
+// Rows of the text's line box (the same for every text).
+int32_t text_height() {
+  static const int32_t height = [] {
+    text_coverage line;
+    return rasterise_text("", STATUS_TEXT_PIXELS, line) ? line.HEIGHT : 0;
+  }();
+  return height;
+}
+
+void paint_status(winsys::Window& w) {
   const int32_t width = w.pixel_width, height = w.pixel_height;
   fill(w, 0, 0, width, height, FACE);
   fill(w, 0, 0, width, 1, HIGHLIGHT);
@@ -79,7 +87,7 @@ void paint_status(sdl::Window& w) {
     fill(w, left, bottom - 1, box_right, bottom, HIGHLIGHT);
     fill(w, box_right - 1, top, box_right, bottom, HIGHLIGHT);
     const std::string& text = i < w.texts.size() ? w.texts[i] : std::string();
-    const int32_t text_top = top + (bottom - top - GLYPH_HEIGHT * TEXT_SCALE) / 2;
+    const int32_t text_top = top + (bottom - top - text_height()) / 2;
     draw_text(w, text, left + TEXT_INDENT, text_top, box_right - 2);
     left = right;
   }
@@ -89,34 +97,34 @@ void paint_status(sdl::Window& w) {
 int32_t status_window_proc(HANDLE window, int32_t message, int32_t wparam, int32_t lparam) {
   if (static_cast<uint32_t>(message) == WM_PAINT) {
     begin_paint(window);
-    if (sdl::Window* w = find_window(window)) paint_status(*w);
+    if (winsys::Window* w = find_window(window)) paint_status(*w);
     end_paint(window);
     return 0;
   }
   return def_window_proc(window, message, wparam, lparam);
 }
 
-sdl::Window* status_window(HANDLE status) {
-  sdl::Window* w = find_window(status);
-  return (w && w->class_name == sdl::STATUS_CLASS) ? w : nullptr;
+winsys::Window* status_window(HANDLE status) {
+  winsys::Window* w = find_window(status);
+  return (w && w->class_name == winsys::STATUS_CLASS) ? w : nullptr;
 }
 
 }  // namespace
 
 HANDLE create_status_window(uint32_t style, const char* text, HANDLE parent, int32_t id) {
-  if (!get_class_info(sdl::STATUS_CLASS, nullptr))
-    register_class({0, status_window_proc, 0, 0, 0, sdl::STATUS_CLASS, 0});
+  if (!get_class_info(winsys::STATUS_CLASS, nullptr))
+    register_class({0, status_window_proc, 0, 0, 0, winsys::STATUS_CLASS, 0});
   RECT pr;
   if (!get_window_rect(parent, &pr)) return 0;
   const int32_t width = pr.RIGHT - pr.LEFT, height = pr.BOTTOM - pr.TOP;
-  const HANDLE h = create_window(sdl::STATUS_CLASS, text, style | WS_CHILD, 0, height - STATUS_HEIGHT, width,
+  const HANDLE h = create_window(winsys::STATUS_CLASS, text, style | WS_CHILD, 0, height - STATUS_HEIGHT, width,
                                  STATUS_HEIGHT, parent, id);
   if (h) set_status_text(h, 0, text);
   return h;
 }
 
 bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || count < 0 || (count > 0 && !edges)) return false;
   w->parts.assign(edges, edges + count);
   if (w->texts.size() < static_cast<size_t>(std::max(count, 1))) w->texts.resize(std::max(count, 1));
@@ -124,7 +132,7 @@ bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges) {
 }
 
 bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* parts) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w) return false;
   if (text) *text = w->texts.empty() ? std::string() : w->texts[0];
   if (parts) *parts = w->parts;
@@ -132,7 +140,7 @@ bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* p
 }
 
 bool set_status_text(HANDLE status, int32_t part, const char* text) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || part < 0 || part > 255) return false;
   if (w->texts.size() <= static_cast<size_t>(part)) w->texts.resize(part + 1);
   w->texts[part] = text ? text : "";
@@ -140,7 +148,7 @@ bool set_status_text(HANDLE status, int32_t part, const char* text) {
 }
 
 bool get_status_text(HANDLE status, int32_t part, std::string* text) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || part < 0 || static_cast<size_t>(part) >= w->texts.size()) return false;
   if (text) *text = w->texts[part];
   return true;
