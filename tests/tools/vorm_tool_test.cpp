@@ -254,3 +254,72 @@ TEST(FormatGuide, ItsModelChecksAndLoads) {
   EXPECT_EQ(m.SPHERE.N[1], 16);
   EXPECT_EQ(m.TORUS.COUNT, 0);
 }
+
+#ifdef SHOWCASE_PROGRAM
+namespace {
+
+// The showcase run in a copy of its data folders, offscreen (its start-up question is then
+// answered No), with stderr kept.
+ToolRun showcase_in(const std::string& folder, const std::string& locale) {
+  std::string command = "cd '" + folder + "' && LC_ALL=" + locale + " SDL_VIDEODRIVER=offscreen timeout 120 '" SHOWCASE_PROGRAM
+                        "' 2>&1 >/dev/null";
+  ToolRun r{-1, ""};
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void copy_data(const TempDir& dir) {
+  std::string command = "cp -r '" DATA_DIR "/modelli' '" DATA_DIR "/immagini' '" + dir.path + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+}  // namespace
+
+// A program that loads a bad model stops with the same file, line and field as vorm check.
+TEST(ShowcaseStop, NamesTheFileLineAndFieldOfABadModel) {
+  TempDir dir;
+  copy_data(dir);
+  std::string wheel = dir.path + "/modelli/ruota00.vorm";
+  std::ifstream in(wheel);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  in.close();
+  // The wheel's first torus SIDES, written left-aligned.
+  std::size_t sides = 0;
+  while (sides < lines.size() && lines[sides].find("SIDES") == std::string::npos) ++sides;
+  ASSERT_LT(sides, lines.size());
+  lines[sides] = " [  24            ";
+  std::ofstream out(wheel, std::ios::trunc);
+  for (const std::string& l : lines) out << l << "\n";
+  out.close();
+
+  ToolRun r = showcase_in(dir.path, "C");
+  EXPECT_EQ(r.status, 2) << r.out;
+  const std::string where = "modelli\\ruota00.vorm:" + std::to_string(sides + 1) + ": TORUS.SIDES[1]: \"24            \" is an invalid integer";
+  EXPECT_NE(r.out.find("showcase: " + where + "\n"), std::string::npos) << r.out;
+  ToolRun check = vorm("check " + wheel);
+  EXPECT_NE(check.out.find(dir.path + "/modelli/ruota00.vorm:" + std::to_string(sides + 1) + ": TORUS.SIDES[1]:"),
+            std::string::npos) << check.out;
+}
+
+// Under a comma locale the showcase's own models stop, and the stop says why.
+TEST(ShowcaseStop, UnderACommaLocaleSaysWhy) {
+  TempDir dir;
+  copy_data(dir);
+  if (vorm("--version", "it_IT.UTF-8").out.find("vorm ") == std::string::npos) GTEST_SKIP();
+  ToolRun r = showcase_in(dir.path, "it_IT.UTF-8");
+  if (r.out.find("not installed") != std::string::npos) GTEST_SKIP() << "it_IT.UTF-8 not generated";
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("showcase: modelli\\mini00.vorm:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("CONRECTION.X: \"           0.0\" is an invalid float\n"
+                       "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL); "
+                       "this value is written with \".\""),
+            std::string::npos) << r.out;
+}
+#endif
