@@ -249,6 +249,14 @@ constexpr std::array<double, SHORT_DECIMALS + 1> POW10_DOUBLE = [] {
   return t;
 }();
 
+constexpr std::array<double, SHORT_DECIMALS + 1> INVERSE_POW10_DOUBLE = {
+    1.0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11};
+// The 29 bits of a double's significand that a float drops; a normal double exactly between
+// two floats has them 1 followed by zeros.
+constexpr uint64_t FLOAT_DROPPED_BITS = (uint64_t{1} << 29) - 1;
+constexpr uint64_t FLOAT_MIDPOINT_BITS = uint64_t{1} << 28;
+constexpr uint64_t NEAR_MIDPOINT = 8;  // units in a double's last place
+
 // The common case in one pass: blanks, an optional sign, at most 19 digits with at most one
 // decimal separator, blanks. Computes exactly as the general path below does; anything else
 // (exponents, control characters, long digit runs, every malformed text) is left to it.
@@ -277,14 +285,20 @@ bool simple_single(std::string_view slice, char decimal, SINGLE& out) {
   if (p != end || digits == 0 || digits > MANTISSA_DIGITS || after_point > EXACT_POW10) return false;
   float f;
   if (mantissa < SHORT_MANTISSA && after_point <= SHORT_DECIMALS) {
-    // Rounding m / 10^k to a double and then to a float gives the float that the rounding to
-    // extended precision and then to a float gives: a second rounding can differ from one
-    // rounding only where the first lands exactly on a midpoint between two floats, and
-    // m / 10^k (m < 2^52, k <= 11) is either such a midpoint or further than 2^-53 of its
-    // size from every one (its distance is a whole multiple of 10^-k 2^-j over the value,
-    // which is at least 2^-25 5^-k > 2^-53). Division in doubles is quicker than in the
-    // extended format.
-    f = static_cast<float>(static_cast<double>(static_cast<int64_t>(mantissa)) / POW10_DOUBLE[after_point]);
+    // The float nearest m / 10^k is the float that rounding to extended precision and then to
+    // a float gives: a second rounding can differ from one rounding only where the first lands
+    // exactly on a midpoint between two floats, and m / 10^k (m < 2^52, k <= 11) is either such
+    // a midpoint or further than 2^-50 of its size from every one (its distance is a whole
+    // multiple of 10^-k 2^-j, at least 2^-25 5^-k of the value). The product m x 10^-k in
+    // doubles is within 2^-52 of m / 10^k, so it rounds to the same float unless it lies
+    // within a few units of its last place of a midpoint, where the exact division decides.
+    const double m = static_cast<double>(static_cast<int64_t>(mantissa));
+    const double product = m * INVERSE_POW10_DOUBLE[after_point];
+    const uint64_t below_float = std::bit_cast<uint64_t>(product) & FLOAT_DROPPED_BITS;
+    if (below_float - (FLOAT_MIDPOINT_BITS - NEAR_MIDPOINT) <= 2 * NEAR_MIDPOINT)
+      f = static_cast<float>(m / POW10_DOUBLE[after_point]);
+    else
+      f = static_cast<float>(product);
   } else {
     f = static_cast<float>(static_cast<long double>(mantissa) / POW10[after_point]);
   }

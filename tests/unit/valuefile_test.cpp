@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -380,6 +381,10 @@ TEST(LOADFILEDATEF, QuickRouteRoundsAsTheExtendedRoute) {
     int k = static_cast<int>(random() % 12);
     expect_extended_route(random() >> (12 + random() % 50), k);
   }
+  // Decimals that are exactly a midpoint between two floats: the tie goes to the even one.
+  for (auto [m, k] : {std::pair<uint64_t, int>{83886085, 1}, {83886095, 1}, {419430425, 2}, {419430475, 2},
+                      {2097152125, 3}, {10485760625, 4}, {52428803125, 5}, {262144015625, 6}, {3355443250, 2}})
+    expect_extended_route(m, k);
   // Decimals written next to a midpoint between two floats, on either side of it.
   for (int n = 0; n < 20000; ++n) {
     float f = std::ldexp(static_cast<float>((random() % (1u << 23)) | (1u << 23)), static_cast<int>(random() % 40) - 30);
