@@ -271,7 +271,9 @@ TEST(vorm_export, EmptyAndOddModelsStillValidate) {
     for (const char* ending : {".glb", ".gltf", ".obj"}) {
       const std::string out = dir.path + "/" + name + ending;
       ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << name << ending;
-      if (std::string(ending) != ".obj") EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+      if (std::string(ending) != ".obj") {
+        EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+      }
     }
   }
   // The mirrored box reaches x = 4 and y = -1, the frustum's tip y = 3: the negative placement
@@ -578,6 +580,20 @@ TEST(vorm_render, TurnsWithYawAndPitch) {
   const picture a = look_at(dir.path + "/a.png"), b = look_at(dir.path + "/b.png");
   EXPECT_GT(a.hi_x - a.lo_x, 2 * (b.hi_x - b.lo_x));
   EXPECT_NEAR(a.hi_y - a.lo_y, b.hi_y - b.lo_y, 4);
+}
+
+TEST(vorm_render, NeedsNoDisplayAndNoDriverChosen) {
+  TempDir dir;
+  // Without a display and without a driver named, the tool asks for the screenless one itself.
+  std::map<std::string, std::string> kept;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name)) kept[name] = v;
+    unsetenv(name);
+  }
+  const int code = vorm_tool::run_render({source_dir() + "/modelli/ruota00.vorm", "-o", dir.path + "/w.png", "--size", "32x32"});
+  for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(look_at(dir.path + "/w.png").lit, 0);
 }
 
 TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
