@@ -4,7 +4,8 @@
 
 namespace VORM_Model {
 
-// Compiles slot NUM (0..150) into eight fresh lists stored in the slot's list fields.
+// Compiles slot NUM (0..150) into eight fresh lists stored in the slot's list fields. Needs the
+// window's OpenGL context (stops without a current one).
 void BUILDMODELVORM(Palvento::LONGINT NUM);
 
 // Issues every element frame of slot NUM at once, in kind order, without compiling lists:
