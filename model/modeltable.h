@@ -1,6 +1,7 @@
 // The model table: 151 model slots, each a placement and eight element tables of parallel
 // arrays, plus the per-slot texture arrays. Program-lifetime globals, zero at start.
 #pragma once
+#include <string>
 #include <type_traits>
 
 #include "Palvento.h"
@@ -190,5 +191,6 @@ inline per_slot<LONGWORD> TEXTUREMDLVORM;       // BMP texture name
 inline per_slot<TGATEXTURE> TEXTUREMDLVORMTGA;  // decoded TGA image and its texture
 inline per_slot<LONGWORD> TEXTUREMDLVORMPCX;    // PCX texture name
 inline per_slot<PCHAR> IMAGEMDLVORM;            // the image name the slot was given
+inline per_slot<std::string> FILEMDLVORM;       // the model file last loaded into the slot
 
 }  // namespace VORM_Model
