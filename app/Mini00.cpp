@@ -2,13 +2,8 @@
 #include "carpieces.h"
 #include "variants.h"
 
-namespace {
-const CarImages IMAGES = {"immagini\\mini00.bmp", "immagini\\mini00_2.tga", "immagini\\ruota01.tga"};
-}
+const CarImages MINI00_IMAGES = {"immagini\\mini00.bmp", "immagini\\mini00_2.tga", "immagini\\ruota01.tga"};
 
-void MINI00_() {
-  for (CarPiece p : {BODY, FRONT_BUMPER, REAR_BUMPER, LEFT_DOOR, RIGHT_DOOR, WINDOWS, WHEEL})
-    load_car_piece(MINI00_BASE, p, IMAGES);
-}
+void MINI00_() { load_car(MINI00_BASE, COMPLETE_CAR, MINI00_IMAGES); }
 
-void MINI00() { draw_complete_car(MINI00_BASE); }
+void MINI00() { draw_car(MINI00_BASE, COMPLETE_CAR); }

@@ -1,7 +1,9 @@
-// Loading and drawing the car pieces shared by the variants.
+// The car pieces' files and places, and their loading and drawing.
 #include "carpieces.h"
 
 #include <GL/gl.h>
+
+#include <iterator>
 
 #include "VORM_Model.h"
 
@@ -10,11 +12,49 @@ using namespace VORM_Model;
 
 namespace {
 
-const char* const MODEL_FILES[7] = {
+const char* const MODEL_FILES[CAR_PIECE_COUNT] = {
     "modelli\\mini00.vorm",         "modelli\\PUAntMini00.vorm",  "modelli\\PUposMini00.vorm",
     "modelli\\PortaSinMini00.vorm", "modelli\\PortaDesMini00.vorm", "modelli\\VetriMini00.vorm",
     "modelli\\ruota00.vorm",
 };
+
+// Doors turn about their hinges, shut here (0 degrees). A wheel sits at an axle end, slightly
+// larger in its own plane; the wheels on the far side (z < 0) are the same model turned to face
+// outward.
+const PlacedPiece COMPLETE_PIECES[] = {
+    {BODY, "body", 0, {}},
+    {FRONT_BUMPER, "front bumper", 1, {{PieceStep::TRANSLATE, -19.5f, 0, 0, 0}}},
+    {REAR_BUMPER, "rear bumper", 1, {{PieceStep::TRANSLATE, 20.5f, 0, 0, 0}}},
+    {LEFT_DOOR, "left door", 2, {{PieceStep::TRANSLATE, -9.21f, 0, 10.21f, 0}, {PieceStep::ROTATE, 0, 0, -1, 0}}},
+    {RIGHT_DOOR, "right door", 2, {{PieceStep::TRANSLATE, -9.21f, 0, -10.21f, 0}, {PieceStep::ROTATE, 0, 0, 1, 0}}},
+    {WINDOWS, "windows", 0, {}},
+    {WHEEL, "front left wheel", 2, {{PieceStep::TRANSLATE, -14.5f, 0, 11, 0}, {PieceStep::SCALE, 1.1f, 1.1f, 1, 0}}},
+    {WHEEL, "rear left wheel", 2, {{PieceStep::TRANSLATE, 14.5f, 0, 11, 0}, {PieceStep::SCALE, 1.1f, 1.1f, 1, 0}}},
+    {WHEEL, "front right wheel", 3,
+     {{PieceStep::TRANSLATE, -14.5f, 0, -11, 0}, {PieceStep::SCALE, 1.1f, 1.1f, 1, 0}, {PieceStep::ROTATE, 180, 0, 1, 0}}},
+    {WHEEL, "rear right wheel", 3,
+     {{PieceStep::TRANSLATE, 14.5f, 0, -11, 0}, {PieceStep::SCALE, 1.1f, 1.1f, 1, 0}, {PieceStep::ROTATE, 180, 0, 1, 0}}},
+};
+
+void apply(const PieceStep& s) {
+  switch (s.kind) {
+    case PieceStep::TRANSLATE: glTranslatef(s.a, s.b, s.c); break;
+    case PieceStep::ROTATE: glRotatef(s.a, s.b, s.c, s.d); break;
+    case PieceStep::SCALE: glScalef(s.a, s.b, s.c); break;
+  }
+}
+
+bool draws(const CarLayout& car, CarPiece piece) {
+  for (int i = 0; i < car.count; ++i)
+    if (car.pieces[i].piece == piece) return true;
+  return false;
+}
+
+}  // namespace
+
+const CarLayout COMPLETE_CAR = {COMPLETE_PIECES, static_cast<int>(std::size(COMPLETE_PIECES))};
+
+const char* model_file_of(CarPiece piece) { return MODEL_FILES[piece]; }
 
 const char* image_of(CarPiece piece, const CarImages& images) {
   switch (piece) {
@@ -29,50 +69,27 @@ const char* image_of(CarPiece piece, const CarImages& images) {
   return images.body;
 }
 
-// One wheel: the model at an axle end, slightly larger in its own plane; the wheels on the
-// far side (z < 0) are the same model turned to face outward.
-void put_wheel(LONGINT slot, SINGLE x, SINGLE z, bool far_side) {
-  glPushMatrix();
-  glTranslatef(x, 0, z);
-  glScalef(1.1f, 1.1f, 1);
-  if (far_side) glRotatef(180, 0, 1, 0);
-  PUTMODELVORM(slot);
-  glPopMatrix();
+void load_car(LONGINT base, const CarLayout& car, const CarImages& images) {
+  for (LONGINT p = 0; p < CAR_PIECE_COUNT; ++p) {
+    const CarPiece piece = static_cast<CarPiece>(p);
+    if (!draws(car, piece)) continue;  // a piece the car lacks: its slot is never loaded
+    const LONGINT slot = base + piece;
+    LOADTEXTUREMODEL(image_of(piece, images), slot);
+    LOADMODELVORM(model_file_of(piece), slot);
+    BUILDMODELVORM(slot);
+  }
 }
 
-}  // namespace
-
-void load_car_piece(LONGINT base, CarPiece piece, const CarImages& images) {
-  const LONGINT slot = base + piece;
-  LOADTEXTUREMODEL(image_of(piece, images), slot);
-  LOADMODELVORM(MODEL_FILES[piece], slot);
-  BUILDMODELVORM(slot);
-}
-
-void draw_complete_car(LONGINT b) {
-  PUTMODELVORM(b + BODY);
-  glPushMatrix();
-  glTranslatef(-19.5f, 0, 0);
-  PUTMODELVORM(b + FRONT_BUMPER);
-  glPopMatrix();
-  glPushMatrix();
-  glTranslatef(20.5f, 0, 0);
-  PUTMODELVORM(b + REAR_BUMPER);
-  glPopMatrix();
-  // Doors turn about their hinges; shut in these variants.
-  glPushMatrix();
-  glTranslatef(-9.21f, 0, 10.21f);
-  glRotatef(0, 0, -1, 0);
-  PUTMODELVORM(b + LEFT_DOOR);
-  glPopMatrix();
-  glPushMatrix();
-  glTranslatef(-9.21f, 0, -10.21f);
-  glRotatef(0, 0, 1, 0);
-  PUTMODELVORM(b + RIGHT_DOOR);
-  glPopMatrix();
-  PUTMODELVORM(b + WINDOWS);
-  put_wheel(b + WHEEL, -14.5f, 11, false);
-  put_wheel(b + WHEEL, 14.5f, 11, false);
-  put_wheel(b + WHEEL, -14.5f, -11, true);
-  put_wheel(b + WHEEL, 14.5f, -11, true);
+void draw_car(LONGINT base, const CarLayout& car) {
+  for (int i = 0; i < car.count; ++i) {
+    const PlacedPiece& p = car.pieces[i];
+    if (p.step_count == 0) {
+      PUTMODELVORM(base + p.piece);
+      continue;
+    }
+    glPushMatrix();
+    for (int k = 0; k < p.step_count; ++k) apply(p.steps[k]);
+    PUTMODELVORM(base + p.piece);
+    glPopMatrix();
+  }
 }

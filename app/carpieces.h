@@ -1,8 +1,7 @@
-// The seven car pieces that every variant is assembled from, and the loading and drawing
+// The seven car pieces that every variant is assembled from, where each variant's drawer places
+// them (a table, read by the drawers and by the exporter of the cars), and the loading and drawing
 // steps that the variants share.
 #pragma once
-#include <initializer_list>
-
 #include "types.h"
 
 // Piece p of a variant lives in model slot base + p.
@@ -15,6 +14,7 @@ enum CarPiece : Palvento::LONGINT {
   WINDOWS = 5,
   WHEEL = 6,
 };
+constexpr int CAR_PIECE_COUNT = 7;
 
 // A variant's three images, one per image group.
 struct CarImages {
@@ -23,9 +23,38 @@ struct CarImages {
   const char* wheel;
 };
 
-// Loads the piece's image into slot base + piece, reads the piece's model file into the
-// same slot and compiles the slot.
-void load_car_piece(Palvento::LONGINT base, CarPiece piece, const CarImages& images);
+// One matrix call of a piece drawer: glTranslatef(a, b, c), glRotatef(a, b, c, d) (degrees
+// about an axis) or glScalef(a, b, c).
+struct PieceStep {
+  enum Kind { TRANSLATE, ROTATE, SCALE } kind;
+  Palvento::SINGLE a, b, c, d;
+};
 
-// Draws the car whose seven pieces are all in place (the doors shut), from slot base.
-void draw_complete_car(Palvento::LONGINT base);
+// One piece drawn: its model slot offset, a name, and the calls made between a matrix push and
+// pop around the draw (no push and pop at all when there are none).
+struct PlacedPiece {
+  CarPiece piece;
+  const char* name;
+  int step_count;
+  PieceStep steps[4];
+};
+
+// A car as drawn: its pieces in drawing order.
+struct CarLayout {
+  const PlacedPiece* pieces;
+  int count;
+};
+
+// The seven pieces in place with the doors shut (variants 0, 1 and 2).
+extern const CarLayout COMPLETE_CAR;
+
+// The model file and the image of a piece.
+const char* model_file_of(CarPiece piece);
+const char* image_of(CarPiece piece, const CarImages& images);
+
+// Loads every piece the layout draws (in piece order): the piece's image into slot base + piece,
+// the piece's model file into the same slot, then compiles the slot.
+void load_car(Palvento::LONGINT base, const CarLayout& car, const CarImages& images);
+
+// Draws the layout's pieces from slot base under the caller's matrix.
+void draw_car(Palvento::LONGINT base, const CarLayout& car);

@@ -1,7 +1,7 @@
-// The showcase's frame and start-up in an offscreen 800 x 600 context, each beside its floor:
-// a frame that only clears and swaps, and a bare window-and-context start-up to its first
-// frame. A third frame draws only the two textured arrow squares: what the least of a scene
-// costs on this rasteriser, between the floor and the real frame. Run from the repository
+// The showcase's frame in an offscreen 800 x 600 context beside its floor, a frame that only
+// clears and swaps (start-up is timed per fresh process by bench_startup). A third frame draws
+// only the two textured arrow squares: what the least of a scene costs on this rasteriser,
+// between the floor and the real frame. Run from the repository
 // root (the data folders are relative) with SDL_VIDEODRIVER=offscreen.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -90,33 +90,6 @@ BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ArrowsOnlyFrame(benchmark::State& state) { frames_of_built_scene(state, arrows_frame); }
 BENCHMARK(BM_ArrowsOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void BM_ShowcaseStartUpToFirstFrame(benchmark::State& state) {
-  testsupport::MessageBoxRecorder quiet;
-  for (auto _ : state) {
-    start_showcase_window();
-    OPENGL_CREATELIST();
-    showcase_frame();
-    glFinish();
-    state.PauseTiming();
-    DELETEGLTEXT();
-    close_window();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_ShowcaseStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_BareStartUpToFirstFrame(benchmark::State& state) {
-  for (auto _ : state) {
-    start_showcase_window();
-    floor_frame();
-    glFinish();
-    state.PauseTiming();
-    close_window();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_BareStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -70,6 +70,36 @@ Bytes bmp(int width, int height, bool core = false) {
   return b;
 }
 
+// An uncompressed BMP of 1, 4, 8, 16 or 32 bits: a colour table of magenta, black and grey
+// ramps up to 8 bits, pixels cycling through the values the depth holds.
+Bytes bmp_depth(int width, int height, int bits) {
+  const size_t row = (size_t(width) * bits + 31) / 32 * 4;
+  const size_t rows = size_t(height < 0 ? -height : height);
+  const uint32_t colours = bits <= 8 ? 1u << bits : 0;
+  const uint32_t offset = 54 + colours * 4;
+  Bytes b = {'B', 'M'};
+  put32(b, uint32_t(offset + row * rows));
+  put32(b, 0);
+  put32(b, offset);
+  put32(b, 40);
+  put32(b, uint32_t(width));
+  put32(b, uint32_t(height));
+  put16(b, 1);
+  put16(b, unsigned(bits));
+  put32(b, 0);
+  put32(b, uint32_t(row * rows));
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, colours);
+  put32(b, 0);
+  for (uint32_t i = 0; i < colours; ++i) {
+    if (i == 0) b.insert(b.end(), {255, 0, 255, 0});
+    else b.insert(b.end(), {uint8_t(i * 7), uint8_t(i * 3), uint8_t(i), 0});
+  }
+  for (size_t i = 0; i < row * rows; ++i) b.push_back(uint8_t(i * 29 + (i & 1 ? 0 : 0xF0)));
+  return b;
+}
+
 // Width, height, tolerance, transparent colour (R, G, B), then B, G, R, x pixels.
 Bytes scan(uint8_t width, uint8_t height, uint8_t tolerance, const Bytes& pixels) {
   Bytes b = {width, height, tolerance, 255, 0, 255};
@@ -125,6 +155,9 @@ int main(int argc, char** argv) {
   write(root / "bmp", "width5.bmp", bmp(5, 2));
   write(root / "bmp", "topdown3.bmp", bmp(3, -2));
   write(root / "bmp", "core4.bmp", bmp(4, 3, true));
+  for (int bits : {1, 4, 8, 16, 24, 32})
+    write(root / "imagebutton", "depth" + std::to_string(bits) + ".bmp", bmp_depth(9, bits == 24 ? -3 : 3, bits));
+  write(root / "imagebutton", "core4.bmp", bmp(4, 3, true));
   write(root / "regionscan", "three_by_two", scan(3, 2, 0, {255, 0, 255, 0, 1, 1, 1, 0, 255, 0, 255, 0,
                                                             2, 2, 2, 0, 255, 0, 255, 0, 3, 3, 3, 0}));
   write(root / "regionscan", "tolerance", scan(2, 1, 10, {250, 5, 250, 9, 240, 0, 250, 0}));

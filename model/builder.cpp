@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faces.h"
+#include "glcontext.h"
 #include "modeltable.h"
 #include "solids.h"
 #include "tubes.h"
@@ -224,6 +225,7 @@ long long model_vertex_count(LONGINT NUM) {
 }
 
 void BUILDMODELVORM(LONGINT NUM) {
+  Palvento::require_gl_context("BUILDMODELVORM");
   // The first list name is requested before the slot is touched: a bad slot stops after it.
   const LONGWORD first = glGenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];

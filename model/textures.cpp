@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "glcontext.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 
@@ -15,6 +16,7 @@ std::string text_of(PCHAR text) { return text ? text : ""; }
 }  // namespace
 
 void LOADTEXTUREMODEL(PCHAR IMGFILE, LONGINT NUM) {
+  Palvento::require_gl_context("LOADTEXTUREMODEL");
   IMAGEMDLVORM[NUM] = IMGFILE;
   const std::string ext = Palvento::READEXT(text_of(IMGFILE));
   if (ext == "BMP") LOADTEXTUREBMP(IMGFILE, NUM);
@@ -23,6 +25,7 @@ void LOADTEXTUREMODEL(PCHAR IMGFILE, LONGINT NUM) {
 }
 
 void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
+  Palvento::require_gl_context("LOADTEXTUREBMP");
   const std::string name = text_of(BMPFILE);
   if (!Palvento::platform::file_exists(name)) return;
   Palvento::platform::bitmap_rows bitmap;
@@ -49,6 +52,7 @@ void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
 }
 
 void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
+  Palvento::require_gl_context("LOADTEXTURETGA");
   if (!Palvento::platform::file_exists(TGAFILE)) return;
   TGATEXTURE& entry = TEXTUREMDLVORMTGA[NUM];
   if (!Palvento::LOADTGA(entry, TGAFILE)) return;
@@ -56,6 +60,7 @@ void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
 }
 
 void LOADTEXTUREPCX(const std::string& PCXFILE, LONGINT NUM) {
+  Palvento::require_gl_context("LOADTEXTUREPCX");
   if (!Palvento::platform::file_exists(PCXFILE)) return;
   LONGWORD& entry = TEXTUREMDLVORMPCX[NUM];
   entry = Palvento::LOADPCX(PCXFILE);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
 # each on its corpus: bash scripts/fuzz.sh [SECONDS] [TARGET...]. SECONDS per target, 30 unless
-# given; targets tga, pcx, bmp, vorm, regionscan (all unless named). FUZZ_JOBS targets run at
+# given; targets tga, pcx, bmp, imagebutton, vorm, regionscan (all unless named). FUZZ_JOBS targets run at
 # once (default 1). The corpora grow in fuzz-out/corpus/, findings land in fuzz-out/findings/;
 # the script fails when any target reports a finding.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp vorm regionscan)
+[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp imagebutton vorm regionscan)
 jobs=${FUZZ_JOBS:-1}
 
 bash scripts/setup.sh clang libclang-rt-14-dev
@@ -23,6 +23,7 @@ rm -rf "$seeds"
 ./build-fuzz/fuzz/make_fuzz_seeds "$seeds"
 cp immagini/*.tga "$seeds/tga/"
 cp immagini/*.bmp "$seeds/bmp/"
+cp immagini/*.bmp "$seeds/imagebutton/"
 for f in modelli/*.vorm; do
   { printf '\0'; cat "$f"; } >"$seeds/vorm/$(basename "$f")"
 done

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "glcontext.h"
 #include "pcx.h"
 #include "platform/filebytes.h"
 
 namespace Palvento {
 
 LONGWORD LOADTEXTURERGBA(LONGINT X, LONGINT Y, const void* DATA) {
+  require_gl_context("LOADTEXTURERGBA");
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -44,6 +46,7 @@ bool read_pcx(const platform::data_file& file, pcx_image& image) {
 }  // namespace
 
 LONGWORD LOADPCX(const std::string& FN) {
+  require_gl_context("LOADPCX");
   platform::data_file file;
   if (!platform::open_data_file(FN, file)) throw InOutError("Could not open file " + FN);
   pcx_image image;

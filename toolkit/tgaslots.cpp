@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "glcontext.h"
 #include "platform/files.h"
 #include "tga.h"
 
@@ -31,6 +32,7 @@ void upload_tga_texture(TGATEXTURE& TEXTURE) {
 }
 
 void TEXTURELOADTGAID(const std::string& TGAFILE, LONGINT NUM) {
+  require_gl_context("TEXTURELOADTGAID");
   if (!platform::file_exists(TGAFILE)) return;
   TGATEXTURE& slot = TEXTURETGA2[NUM];
   if (!LOADTGA(slot, TGAFILE)) return;

@@ -1,27 +1,35 @@
-// Writes the built-in bitmap font's rendering of a text as a plain PBM image (1 = set pixel),
-// so that end-to-end tests can compare text the layer draws with what it should read.
-#include <algorithm>
+// Writes a text as the status bar paints it (the system's sans face, black over the bar's face
+// colour) as a plain PPM image, so that end-to-end tests can compare a screenshot of the bar
+// with what it should read after the same image processing.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "platform/bitmapfont.h"
+#include "platform/text_raster.h"
 
 using namespace Palvento::platform;
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: textmask TEXT > mask.pbm\n");
+  if (argc != 2 && argc != 5) {
+    std::fprintf(stderr, "usage: textmask TEXT [PAPER_R PAPER_G PAPER_B] > text.ppm\n");
     return 2;
   }
-  const std::string text = argv[1];
-  // One blank pixel all round, so that trimming the image by its corner colour keeps the text.
-  const int width = static_cast<int>(text.size()) * GLYPH_ADVANCE + 2, height = GLYPH_HEIGHT + 2;
-  std::printf("P1\n%d %d\n", width, height);
-  for (int y = -1; y < GLYPH_HEIGHT + 1; ++y) {
-    for (int x = -1; x < width - 1; ++x) {
-      const size_t i = static_cast<size_t>(std::max(x, 0) / GLYPH_ADVANCE);
-      const bool set = x >= 0 && i < text.size() && glyph_pixel(static_cast<unsigned char>(text[i]), x % GLYPH_ADVANCE, y);
-      std::printf("%d ", set ? 1 : 0);
+  uint8_t paper[3] = {STATUS_FACE_RGB[0], STATUS_FACE_RGB[1], STATUS_FACE_RGB[2]};
+  if (argc == 5)
+    for (int i = 0; i < 3; ++i) paper[i] = static_cast<uint8_t>(std::atoi(argv[2 + i]));
+  text_coverage line;
+  if (!rasterise_text(argv[1], STATUS_TEXT_PIXELS, line)) {
+    std::fprintf(stderr, "textmask: no sans face\n");
+    return 1;
+  }
+  // One paper pixel all round, so that trimming the image by its corner colour keeps the text.
+  const int width = line.WIDTH + 2, height = line.HEIGHT + 2;
+  std::printf("P3\n%d %d\n255\n", width, height);
+  for (int y = -1; y < line.HEIGHT + 1; ++y) {
+    for (int x = -1; x < line.WIDTH + 1; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < line.WIDTH && y < line.HEIGHT;
+      const uint8_t a = inside ? line.ALPHA[static_cast<size_t>(y) * line.WIDTH + x] : 0;
+      for (uint8_t c : paper) std::printf("%d ", blend_channel(c, 0, a));
     }
     std::printf("\n");
   }

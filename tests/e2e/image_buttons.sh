@@ -12,7 +12,6 @@ SHOWCASE_PID=$!
 win=$(wait_window "Pulsanti sagomati")
 read -r W H X Y <<<"$(window_geometry "$win")"
 [ "$W" = 800 ] && [ "$H" = 600 ] || fail "window is ${W}x${H}"
-sleep 1
 
 BACKGROUND="51 51 102"  # the clear colour
 # The buttons' top-left corners in the window (each image is 64 x 64).
@@ -25,84 +24,95 @@ colour_at() {
 }
 channel() { colour_at "$1" "$2" "$3" | awk -v c="$4" '{ print $c }'; }
 
-# Points of a button, relative to its corner, that must show the button or the background.
-expect_shape() {
+# Whether points of a button, relative to its corner, show the button or the background; the
+# first that does not is named in REASON.
+shape_shows() {
   local shot=$1 bx=$2 by=$3 inside=$4 outside=$5 p c
   for p in $inside; do
     c=$(colour_at "$shot" $((bx + ${p%,*})) $((by + ${p#*,})))
-    [ "$c" != "$BACKGROUND" ] && [ "$c" != "255 0 255" ] || fail "$shot: $p of the button at $bx,$by shows '$c'"
+    [ "$c" != "$BACKGROUND" ] && [ "$c" != "255 0 255" ] ||
+      { REASON="$shot: $p of the button at $bx,$by shows '$c'"; return 1; }
   done
   for p in $outside; do
     c=$(colour_at "$shot" $((bx + ${p%,*})) $((by + ${p#*,})))
-    [ "$c" = "$BACKGROUND" ] || fail "$shot: $p beside the button at $bx,$by shows '$c', not the scene"
+    [ "$c" = "$BACKGROUND" ] || { REASON="$shot: $p beside the button at $bx,$by shows '$c', not the scene"; return 1; }
   done
 }
 
-# Whether the status-bar part between window columns $2 and $3 of screenshot $1 reads $4.
+# Whether the status-bar part between window columns $2 and $3 of screenshot $1 reads $4: the
+# text as the bar paints it and the screenshot's part go through the same steps (grey, dark
+# pixels, cut to the text) and must then match pixel for pixel.
 status_reads() {
   local shot=$1 from=$2 to=$3 text=$4
-  "$TEXTMASK" "$text" | convert - -trim +repage "$E2E_OUT/expected.pbm"
+  "$TEXTMASK" "$text" | convert - -colorspace gray -threshold 25% -trim +repage "$E2E_OUT/expected.pbm"
   convert "$E2E_OUT/$shot.png" -crop "$((to - from))x17+$((X + from))+$((Y + H - 19))" +repage \
     -colorspace gray -threshold 25% -trim +repage "$E2E_OUT/seen.pbm"
   [ "$(identify -format '%wx%h' "$E2E_OUT/seen.pbm")" = "$(identify -format '%wx%h' "$E2E_OUT/expected.pbm")" ] &&
-    [ "$(compare -metric AE "$E2E_OUT/seen.pbm" "$E2E_OUT/expected.pbm" null: 2>&1)" = 0 ]
+    [ "$(compare -metric AE "$E2E_OUT/seen.pbm" "$E2E_OUT/expected.pbm" null: 2>&1)" = 0 ] ||
+    { REASON="the status bar between columns $from and $to does not read '$text'"; return 1; }
 }
 
 commands() { grep -c '^comando' "$E2E_OUT/$TEST_NAME.stdout" || true; }
 
 # Each button in its shape: the corners of its square, the gaps between the star's points and
-# the space beside the arrow show the scene; no magenta is left anywhere.
-screenshot normal
-expect_shape normal $CIRCLE_X $CIRCLE_Y "32,32 32,6 6,32 58,32" "1,1 62,1 1,62 62,62 8,8"
-expect_shape normal $ARROW_X $ARROW_Y "20,32 12,10 12,54 50,32" "50,10 50,54 61,32 3,32"
-expect_shape normal $STAR_X $STAR_Y "31,33 31,10 10,26 53,26 18,50 45,50" "43,16 20,16 31,50 1,1 62,62"
-magenta=$(convert "$E2E_OUT/normal.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" \
-  -format "%[fx:int(mean*w*h+0.5)]" info:)
-[ "$magenta" = 0 ] || fail "$magenta magenta pixels on screen"
-status_reads normal 2 196 "Percorso file" || fail "the first status part does not read 'Percorso file'"
-status_reads normal 202 797 "Nessun comando" || fail "the second status part does not read 'Nessun comando'"
+# the space beside the arrow show the scene; no magenta is left anywhere; the status bar shows
+# its first texts. Waited for: the first frames may still be on their way.
+at_rest() {
+  screenshot normal
+  shape_shows normal $CIRCLE_X $CIRCLE_Y "32,32 32,6 6,32 58,32" "1,1 62,1 1,62 62,62 8,8" &&
+    shape_shows normal $ARROW_X $ARROW_Y "20,32 12,10 12,54 50,32" "50,10 50,54 61,32 3,32" &&
+    shape_shows normal $STAR_X $STAR_Y "31,33 31,10 10,26 53,26 18,50 45,50" "43,16 20,16 31,50 1,1 62,62" || return 1
+  local magenta
+  magenta=$(convert "$E2E_OUT/normal.png" -fill black +opaque "#FF00FF" -fill white -opaque "#FF00FF" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:)
+  [ "$magenta" = 0 ] || { REASON="$magenta magenta pixels on screen"; return 1; }
+  status_reads normal 2 196 "Percorso file" && status_reads normal 202 797 "Nessun comando"
+}
+REASON="no first frame"
+eventually at_rest || fail "$REASON"
 normal_red=$(channel normal 62 62 1)
 normal_green=$(channel normal 50 152 2)
 
 # Hover: the circle lights up; straight from it onto the arrow, the circle goes back and the
 # arrow lights up.
+circle_lit() { screenshot hover && [ "$(channel hover 62 62 1)" -gt $((normal_red + 20)) ]; }
 xdotool mousemove $((X + 62)) $((Y + 62))
-sleep 0.5
-screenshot hover
-[ "$(channel hover 62 62 1)" -gt $((normal_red + 20)) ] || fail "no hover image on the circle"
+eventually circle_lit || fail "no hover image on the circle"
+arrow_lit_alone() {
+  screenshot hover_arrow && [ "$(channel hover_arrow 62 62 1)" = "$normal_red" ] &&
+    [ "$(channel hover_arrow 50 152 2)" -gt $((normal_green + 20)) ]
+}
 xdotool mousemove $((X + 50)) $((Y + 152))
-sleep 0.5
-screenshot hover_arrow
-[ "$(channel hover_arrow 62 62 1)" = "$normal_red" ] || fail "the circle kept its hover image"
-[ "$(channel hover_arrow 50 152 2)" -gt $((normal_green + 20)) ] || fail "no hover image on the arrow"
+eventually arrow_lit_alone || fail "the circle kept its hover image or the arrow shows none"
 
 # Press on the arrow: its pressed image; release: one command, named in the status bar.
+arrow_pressed() { screenshot pressed && [ "$(channel pressed 50 152 2)" -lt $((normal_green - 40)) ]; }
 xdotool mousedown 1
-sleep 0.5
-screenshot pressed
-[ "$(channel pressed 50 152 2)" -lt $((normal_green - 40)) ] || fail "no pressed image on the arrow"
+eventually arrow_pressed || fail "no pressed image on the arrow"
 [ "$(commands)" = 0 ] || fail "a command before the release"
 xdotool mouseup 1
-sleep 0.5
-screenshot clicked
-[ "$(commands)" = 1 ] && grep -qx "comando 102 freccia" "$E2E_OUT/$TEST_NAME.stdout" || fail "no command 102"
-status_reads clicked 202 797 "Ultimo comando: 102 (freccia)" || fail "the status bar does not name command 102"
-status_reads clicked 2 196 "Percorso file" || fail "the first status part changed"
+command_printed() { grep -qx "$1" "$E2E_OUT/$TEST_NAME.stdout"; }
+eventually command_printed "comando 102 freccia" || fail "no command 102"
+[ "$(commands)" = 1 ] || fail "more than one command for one click"
+named_102() {
+  screenshot clicked && status_reads clicked 202 797 "Ultimo comando: 102 (freccia)" &&
+    status_reads clicked 2 196 "Percorso file"
+}
+eventually named_102 || fail "$REASON"
 
 # Press on the circle, drag off it and release on the scene: no command. A click on a corner
-# of the circle's square, outside its shape, is no command either.
+# of the circle's square, outside its shape, is no command either. The star's click comes
+# after them: once its command is printed, any command of theirs would have been printed before.
 xdotool mousemove $((X + 62)) $((Y + 62)) sleep 0.3 mousedown 1 sleep 0.3
 xdotool mousemove $((X + 300)) $((Y + 62)) sleep 0.3 mouseup 1 sleep 0.3
 xdotool mousemove $((X + CIRCLE_X + 2)) $((Y + CIRCLE_Y + 2)) sleep 0.3 click 1
-sleep 0.5
-[ "$(commands)" = 1 ] || fail "a command without a completed click on a shape"
 
 # The star: a click names command 103.
 xdotool mousemove $((X + 61)) $((Y + 243)) sleep 0.3 click 1
-sleep 0.5
-screenshot clicked_star
-grep -qx "comando 103 stella" "$E2E_OUT/$TEST_NAME.stdout" || fail "no command 103"
-status_reads clicked_star 202 797 "Ultimo comando: 103 (stella)" || fail "the status bar does not name command 103"
+eventually command_printed "comando 103 stella" || fail "no command 103"
+[ "$(commands)" = 2 ] || fail "a command without a completed click on a shape"
+named_103() { screenshot clicked_star && status_reads clicked_star 202 797 "Ultimo comando: 103 (stella)"; }
+eventually named_103 || fail "$REASON"
 
 xdotool windowfocus --sync "$win" key Escape
 wait_exit

@@ -5,14 +5,21 @@ TEST_NAME=window_lifecycle
 source "$(dirname "$0")/lib/common.sh"
 start_x
 
+# Whether window $1 shows a drawn frame: some of its pixels are lit (brighter than 8% grey).
+drawn() {
+  local w h x y
+  read -r w h x y <<<"$(window_geometry "$1")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$E2E_OUT/$2.png" &&
+    [ "$(convert "$E2E_OUT/$2.png" -colorspace gray -threshold 8% -format "%[fx:mean > 0.01]" info:)" = 1 ]
+}
+
 # No -> windowed, Escape -> exit 0.
 start_showcase
 answer_question no
 win=$(wait_window "$APPNAME")
 read -r w h _ _ <<<"$(window_geometry "$win")"
 [ "$w" = 800 ] && [ "$h" = 600 ] || fail "windowed size is ${w}x${h}"
-sleep 1
-screenshot windowed
+eventually drawn "$win" windowed || fail "nothing drawn in the window"
 xdotool windowfocus --sync "$win" key Escape
 wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "Escape ended with $EXIT_CODE"
@@ -21,7 +28,7 @@ wait_exit
 start_showcase
 answer_question no
 win=$(wait_window "$APPNAME")
-sleep 0.5
+eventually drawn "$win" before_close || fail "nothing drawn in the window"
 "$CLOSE_WINDOW" "$win"
 wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "closing ended with $EXIT_CODE"
@@ -30,11 +37,12 @@ wait_exit
 start_showcase
 answer_question yes
 win=$(wait_window "$APPNAME")
-sleep 0.5
-read -r w h x y <<<"$(window_geometry "$win")"
-[ "$w" = "$SCREEN_W" ] && [ "$h" = "$SCREEN_H" ] && [ "$x" = 0 ] && [ "$y" = 0 ] ||
-  fail "full-screen window is ${w}x${h}+${x}+${y}"
-screenshot fullscreen
+covers_screen() {
+  read -r w h x y <<<"$(window_geometry "$win")"
+  [ "$w" = "$SCREEN_W" ] && [ "$h" = "$SCREEN_H" ] && [ "$x" = 0 ] && [ "$y" = 0 ]
+}
+eventually covers_screen || fail "full-screen window is ${w}x${h}+${x}+${y}"
+eventually drawn "$win" fullscreen || fail "nothing drawn in the full-screen window"
 xdotool windowfocus --sync "$win" key Escape
 wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "Escape in full screen ended with $EXIT_CODE"

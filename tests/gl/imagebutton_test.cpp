@@ -207,6 +207,47 @@ TEST_F(ImageButton, BITMAPTOREGIONUnitesEveryBatchOfRuns) {
   delete_object(region);
 }
 
+// Files the decoder refuses load as no bitmap, exactly like a missing file: LOADBMPFROMFILE
+// gives 0 and leaves PAL, BITMAPTOREGION gives 0, and nothing is left behind. The huge ones
+// declare gigabytes in a few bytes and are refused before anything of that size is made.
+TEST_F(ImageButton, RefusedFilesLoadAsNoBitmap) {
+  auto header = [](int32_t width, int32_t height, uint16_t bits, uint32_t compression, size_t pixel_bytes) {
+    std::vector<uint8_t> b(54 + pixel_bytes, 0);
+    auto put = [&b](size_t at, uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, static_cast<uint32_t>(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, bits, 2);
+    put(30, compression, 4);
+    return b;
+  };
+  const std::pair<const char*, std::vector<uint8_t>> files[] = {
+      {"huge32.BMP", header(16384, 16384, 32, 0, 0)},
+      {"huge8rle.BMP", header(65535, 65535, 8, 1, 1024)},
+      {"cut.BMP", header(40, 40, 24, 0, 40 * 120 - 1)},
+      {"bitfields.BMP", header(2, 2, 32, 3, 16)},
+  };
+  const size_t objects = count_gdi_objects();
+  for (const auto& [base, bytes] : files) {
+    const std::string name = prefix(base);
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    LONGWORD pal = 77;
+    EXPECT_EQ(LOADBMPFROMFILE(name, pal), 0u) << base;
+    EXPECT_EQ(pal, 77u) << base;
+    EXPECT_EQ(BITMAPTOREGION(name, 16711935, 1), 0u) << base;
+  }
+  EXPECT_EQ(count_gdi_objects(), objects);
+}
+
 TEST_F(ImageButton, TakesTheSizeAndShapeOfItsNormalImage) {
   const size_t objects = count_gdi_objects();
   const HANDLE button = make_button("circle");

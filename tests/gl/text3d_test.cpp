@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Palvento.h"
+#include "platform/outline_font.h"
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;
@@ -179,6 +180,38 @@ TEST(INITTEXT, UnderlineDrawsABarBelowTheBaselineAlongTheAdvance) {
     for (size_t x = 0; x < row.size(); x += 4) gaps += row[x] <= 64;
     EXPECT_EQ(gaps, 0);
   }
+  DELETEGLTEXT();
+}
+
+// Preparing the text again and again (each INITTEXT asks for a font) opens no further face: a
+// font's face is opened once and shared, and a turned or underlined font of the same face
+// shares it too.
+TEST(INITTEXT, RepeatedPreparationsShareOneOpenFace) {
+  testsupport::GlWindow window(W, H);
+  INITTEXT(0, 0, 0, 0);
+  const size_t faces = platform::open_face_count();
+  ASSERT_GE(faces, 1u);
+  const GLYPHMETRICSFLOAT first_H = GMF['H'];
+  INITTEXT(0, 900, 0, 0);
+  INITTEXT(0.2f, 0, 0, 1);
+  EXPECT_EQ(platform::open_face_count(), faces);
+  INITTEXT(0, 0, 1, 0);
+  const size_t with_italic = platform::open_face_count();
+  EXPECT_LE(with_italic, faces + 1);
+  for (int pass = 0; pass < 25; ++pass) {
+    for (std::array<LONGINT, 3> style : {std::array<LONGINT, 3>{0, 0, 0}, {900, 0, 0}, {0, 1, 0}, {0, 0, 1}}) {
+      INITTEXT(0, style[0], style[1], style[2]);
+      DELETEGLTEXT();
+    }
+  }
+  EXPECT_EQ(platform::open_face_count(), with_italic);
+  // The shared face still gives the same glyphs.
+  INITTEXT(0, 0, 0, 0);
+  EXPECT_EQ(GMF['H'].GMFBLACKBOXY, first_H.GMFBLACKBOXY);
+  EXPECT_EQ(GMF['H'].GMFCELLINCX, first_H.GMFCELLINCX);
+  pixel_view();
+  PUTGLTEXT3D(100, 300, 0, 100, "H");
+  EXPECT_GT(ink().count, 1000);
   DELETEGLTEXT();
 }
 

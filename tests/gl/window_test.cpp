@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "Palvento.h"
-#include "platform/bitmapfont.h"
 #include "platform/gdi.h"
+#include "platform/text_raster.h"
 #include "platform/window_system.h"
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
@@ -65,13 +65,18 @@ std::vector<std::string> text_in(const strip_pixels& s, int from, int to) {
   return crop(mask);
 }
 
-// The same text set in the built-in font, cropped.
+// The same text as the status bar sets it, laid over the bar's face colour: its dark pixels, cropped.
 std::vector<std::string> set_in_font(const std::string& text) {
-  std::vector<std::string> mask(GLYPH_HEIGHT, std::string(text.size() * GLYPH_ADVANCE, '.'));
-  for (size_t i = 0; i < text.size(); ++i)
-    for (int y = 0; y < GLYPH_HEIGHT; ++y)
-      for (int x = 0; x < GLYPH_WIDTH; ++x)
-        if (glyph_pixel(text[i], x, y)) mask[y][i * GLYPH_ADVANCE + x] = '#';
+  text_coverage line;
+  EXPECT_TRUE(rasterise_text(text.c_str(), STATUS_TEXT_PIXELS, line));
+  std::vector<std::string> mask(line.HEIGHT, std::string(line.WIDTH, '.'));
+  for (int y = 0; y < line.HEIGHT; ++y)
+    for (int x = 0; x < line.WIDTH; ++x) {
+      const uint8_t a = line.ALPHA[static_cast<size_t>(y) * line.WIDTH + x];
+      bool dark = true;
+      for (uint8_t paper : STATUS_FACE_RGB) dark = dark && blend_channel(paper, 0, a) < 64;
+      if (dark) mask[y][x] = '#';
+    }
   return crop(mask);
 }
 

@@ -1,6 +1,9 @@
 // Region shapes: union of rectangles, point tests, bounds and region-data buffers.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "platform/region.h"
 
 using namespace Palvento::platform;
@@ -67,4 +70,39 @@ TEST(REGION, RegionDataNeedsARectangleHeaderAndEnoughBytes) {
   put(0, 40);
   EXPECT_FALSE(parse_region_data(data.data(), data.size(), rects));
   EXPECT_FALSE(parse_region_data(data.data(), 31, rects));
+}
+
+// The union built band by band covers exactly the pixels of both shapes and comes out in the one
+// shape those pixels have, wherever the second shape lies against the first: above, below,
+// interleaved, overlapping, touching, or within one row of it.
+TEST(REGION, UnionMatchesTheShapeOfAllRectangles) {
+  std::mt19937 random(7);
+  auto some_rects = [&random](int top, int rows, int count) {
+    std::vector<RECT> rects;
+    for (int k = 0; k < count; ++k) {
+      const int x = static_cast<int>(random() % 40), y = top + static_cast<int>(random() % rows);
+      rects.push_back({x, y, x + 1 + static_cast<int>(random() % 8), y + 1 + static_cast<int>(random() % 3)});
+    }
+    return rects;
+  };
+  struct Placement {
+    int a_top, a_rows, b_top, b_rows;
+  };
+  const Placement placements[] = {{0, 10, 10, 10}, {10, 10, 0, 10}, {0, 20, 5, 5},  {0, 10, 9, 10},
+                                  {5, 5, 0, 20},   {0, 30, 0, 30},  {0, 1, 0, 1},   {0, 10, 40, 5}};
+  for (const Placement& p : placements)
+    for (int round = 0; round < 20; ++round) {
+      std::vector<RECT> a = some_rects(p.a_top, p.a_rows, 1 + round), b = some_rects(p.b_top, p.b_rows, 1 + round % 7);
+      std::vector<RECT> all = a;
+      all.insert(all.end(), b.begin(), b.end());
+      const region_shape expected = region_from_rects(all.data(), all.size());
+      const region_shape sa = region_from_rects(a.data(), a.size()), sb = region_from_rects(b.data(), b.size());
+      EXPECT_EQ(region_union(sa, sb), expected) << p.a_top << " " << p.b_top << " round " << round;
+      EXPECT_EQ(region_union(sb, sa), expected) << p.a_top << " " << p.b_top << " round " << round;
+      region_shape in_place = sa;
+      region_union_into(in_place, in_place);
+      EXPECT_EQ(in_place, sa);
+    }
+  EXPECT_EQ(region_union(shape({}), shape({{1, 1, 2, 2}})), shape({{1, 1, 2, 2}}));
+  EXPECT_EQ(region_union(shape({{1, 1, 2, 2}}), shape({})), shape({{1, 1, 2, 2}}));
 }

@@ -1,5 +1,6 @@
-// The 24-bit BMP reader: width, height and the pixel rows as the file stores them (bottom row
-// first, B, G, R, each row padded to a multiple of 4 bytes).
+// The BMP decoder of the toolkit, for model textures and image-button bitmaps: uncompressed
+// images of 1, 4, 8, 16, 24 and 32 bits, every size the header declares checked against the
+// bytes at hand before anything is allocated.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,13 +9,14 @@
 
 namespace Palvento::platform {
 
+// The 24-bit image as a texture takes it: the pixel rows as the file stores them.
 struct bitmap_rows {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> bits;  // height rows of bmp_row_bytes(width), bottom row first
 };
 
-// Bytes of one stored row: 3 per pixel, padded to a multiple of 4.
+// Bytes of one stored 24-bit row: 3 per pixel, padded to a multiple of 4.
 inline size_t bmp_row_bytes(int32_t width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
 
 // Reads a 24-bit uncompressed BMP held in memory. False for anything else (another depth,
@@ -24,5 +26,32 @@ bool read_bmp(const uint8_t* data, size_t size, bitmap_rows& image);
 
 // read_bmp on the file's bytes; false also when it cannot be opened or read.
 bool load_bmp_file(const std::string& name, bitmap_rows& image);
+
+// An image of any depth the decoder takes, widened to 32 bits per pixel.
+struct bmp_colour {
+  uint8_t blue, green, red;
+};
+struct bitmap32 {
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t planes = 1;
+  uint16_t bits_per_pixel = 0;      // the file's depth
+  std::vector<bmp_colour> colours;  // the colour table of an image of 8 bits or fewer
+  // height rows of width pixels, bottom row first: blue, green, red and a fourth byte that is
+  // the file's own in a 32-bit image and 0 otherwise. An index past the colour table is black.
+  std::vector<uint8_t> pixels;
+};
+
+// The largest image decode_bmp32 makes (the 32-bit pixels), whatever the file declares.
+constexpr size_t MAX_BMP32_BYTES = size_t{1} << 30;
+
+// Decodes an uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits held in memory. False, with
+// `image` unchanged, for compressed images (run-length, bit fields), one plane count other than 1,
+// a colour table of more entries than the depth can index, and any header, colour table or pixel
+// array that the bytes do not hold or that would exceed MAX_BMP32_BYTES.
+bool decode_bmp32(const uint8_t* data, size_t size, bitmap32& image);
+
+// decode_bmp32 on the file's bytes; false also when it cannot be opened or read.
+bool load_bmp32_file(const std::string& name, bitmap32& image);
 
 }  // namespace Palvento::platform

@@ -1,6 +1,7 @@
 // Fonts with outline glyphs and their conversion into OpenGL display lists, one list per
 // Windows-1252 character code (the glyph service behind the toolkit's 3D text).
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "types.h"
@@ -26,9 +27,13 @@ struct OutlineGlyphMetrics {
   float cell_inc_y;
 };
 
-// A handle (1 or more) of a new font, or 0 when no outline face is available.
-// Fonts live until the program ends.
+// A handle (1 or more) of a font for the request, or 0 when no outline face is available.
+// Fonts live until the program ends; asking again for the same request gives the same font, and
+// fonts whose chosen face is the same share that one opened face.
 LONGWORD create_font(const FontRequest& request);
+
+// How many faces are open (each face file and index at most once, whatever the fonts made).
+size_t open_face_count();
 
 // Makes `font` the current font of the device context `dc`; 0 or an unknown handle changes nothing.
 void select_font(LONGWORD dc, LONGWORD font);
@@ -40,7 +45,7 @@ std::string font_file(LONGWORD font);
 // current font of `dc`: the glyph as filled polygons, the em square mapped to 1 unit, the origin at
 // the current origin, extruded by `extrusion` toward -z (0 gives a flat glyph facing +z), ending
 // with a move by the glyph's advance. `deviation` is the largest distance allowed between a curve
-// and its polygon, in ems (0 picks one fine enough for glyphs of a few hundred pixels).
+// and its polygon, in ems (0 picks 1/128 em: under half a pixel for glyphs up to 64 pixels per em).
 // `metrics` (count entries) receives the glyphs' metrics. False when `dc` has no font, when a
 // list is open (lists cannot nest) or when a code is above 255; the lists are then left as they were.
 bool use_font_outlines(LONGWORD dc, LONGWORD first, LONGWORD count, LONGWORD list_base,

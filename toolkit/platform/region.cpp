@@ -2,6 +2,9 @@
 #include "platform/region.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 
 namespace Palvento::platform {
 
@@ -65,11 +68,68 @@ region_shape region_from_rects(const RECT* rects, size_t count) {
   return shape;
 }
 
+namespace {
+
+// Joins two sorted lists of disjoint spans into one, merging spans that overlap or touch.
+std::vector<region_span> union_spans(const std::vector<region_span>& a, const std::vector<region_span>& b) {
+  std::vector<region_span> out;
+  out.reserve(a.size() + b.size());
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    const region_span& s = (j == b.size() || (i < a.size() && a[i].LEFT <= b[j].LEFT)) ? a[i++] : b[j++];
+    if (!out.empty() && s.LEFT <= out.back().RIGHT) out.back().RIGHT = std::max(out.back().RIGHT, s.RIGHT);
+    else out.push_back(s);
+  }
+  return out;
+}
+
+// Appends to `into` the union of two band lists, each sorted and not overlapping itself, by a
+// sweep over their band edges: every output band is built once from at most two input bands.
+void union_bands(region_shape& into, const std::vector<region_band>& a, const std::vector<region_band>& b) {
+  static const std::vector<region_span> none;
+  size_t i = 0, j = 0;
+  int32_t y = std::min(a.empty() ? INT32_MAX : a[0].TOP, b.empty() ? INT32_MAX : b[0].TOP);
+  while (i < a.size() || j < b.size()) {
+    // Bands that end at or above y are done with.
+    if (i < a.size() && a[i].BOTTOM <= y) { ++i; continue; }
+    if (j < b.size() && b[j].BOTTOM <= y) { ++j; continue; }
+    const bool in_a = i < a.size() && a[i].TOP <= y;
+    const bool in_b = j < b.size() && b[j].TOP <= y;
+    if (!in_a && !in_b) {  // a gap: jump to the next band's top
+      y = std::min(i < a.size() ? a[i].TOP : INT32_MAX, j < b.size() ? b[j].TOP : INT32_MAX);
+      continue;
+    }
+    // The band ends where either current band ends or the other one begins.
+    int32_t bottom = INT32_MAX;
+    if (i < a.size()) bottom = std::min(bottom, in_a ? a[i].BOTTOM : a[i].TOP);
+    if (j < b.size()) bottom = std::min(bottom, in_b ? b[j].BOTTOM : b[j].TOP);
+    append_band(into, y, bottom, union_spans(in_a ? a[i].SPANS : none, in_b ? b[j].SPANS : none));
+    y = bottom;
+  }
+}
+
+}  // namespace
+
+void region_union_into(region_shape& into, const region_shape& b) {
+  if (&into == &b || b.BANDS.empty()) return;
+  std::vector<region_band>& bands = into.BANDS;
+  const int32_t top = b.BANDS.front().TOP, bottom = b.BANDS.back().BOTTOM;
+  // Only the bands of `into` that share rows with b change; those above stay where they are, and
+  // those below are moved back after the merged part (a shape built top to bottom, as a scan of
+  // rows does, has none below, so each union costs what it adds).
+  const auto first = std::partition_point(bands.begin(), bands.end(), [top](const region_band& x) { return x.BOTTOM <= top; });
+  const auto last = std::partition_point(first, bands.end(), [bottom](const region_band& x) { return x.TOP < bottom; });
+  std::vector<region_band> middle(std::make_move_iterator(first), std::make_move_iterator(last));
+  std::vector<region_band> below(std::make_move_iterator(last), std::make_move_iterator(bands.end()));
+  bands.erase(first, bands.end());
+  union_bands(into, middle, b.BANDS);
+  for (region_band& band : below) append_band(into, band.TOP, band.BOTTOM, std::move(band.SPANS));
+}
+
 region_shape region_union(const region_shape& a, const region_shape& b) {
-  std::vector<RECT> rects = region_rects(a);
-  const std::vector<RECT> more = region_rects(b);
-  rects.insert(rects.end(), more.begin(), more.end());
-  return region_from_rects(rects.data(), rects.size());
+  region_shape out = a;
+  region_union_into(out, b);
+  return out;
 }
 
 bool region_contains(const region_shape& shape, int32_t x, int32_t y) {

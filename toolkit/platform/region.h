@@ -32,6 +32,9 @@ struct region_shape {
 // The union of the rectangles (right and bottom exclusive); empty ones add nothing.
 region_shape region_from_rects(const RECT* rects, size_t count);
 region_shape region_union(const region_shape& a, const region_shape& b);
+// Unites `b` into `into`, touching only the bands of `into` that share rows with `b`: building a
+// shape top to bottom by successive unions costs time linear in its rectangles.
+void region_union_into(region_shape& into, const region_shape& b);
 bool region_contains(const region_shape& shape, int32_t x, int32_t y);
 // One rectangle per span of every band, top to bottom, left to right.
 std::vector<RECT> region_rects(const region_shape& shape);

@@ -102,6 +102,18 @@ wait_exit() {
 
 screenshot() { import -window root "$E2E_OUT/$1.png"; }
 
+# Runs "$@" again and again until it succeeds, for up to $WAIT_LIMIT seconds (60 unless set);
+# false when it never does. What the programs draw or print shows when they get to it, which
+# on a loaded machine can take seconds: the tests wait for it instead of sleeping a fixed time.
+eventually() {
+  local end=$((SECONDS + ${WAIT_LIMIT:-60}))
+  while :; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
 # Mean of one channel (r, g or b, 0..255) over a region WxH+X+Y of a screenshot.
 region_mean() {
   convert "$E2E_OUT/$1.png" -crop "$2" +repage -format "%[fx:int(255*mean.$3)]" info:

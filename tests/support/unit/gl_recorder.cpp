@@ -43,6 +43,7 @@ struct SimulatedState {
   GLenum render_mode = GL_RENDER;
   int select_hits = 0;
   std::vector<uint32_t> select_records;
+  bool context_current = true;
 };
 
 SimulatedState& state() {
@@ -189,6 +190,10 @@ void gl_reset() {
 void gl_keep_calls(bool keep) { state().keep = keep; }
 
 GlTally gl_tally() { return state().tally; }
+
+void gl_set_context_current(bool current) { state().context_current = current; }
+
+bool gl_context_current() { return state().context_current; }
 
 std::vector<GlCall> gl_calls_named(std::string_view name) { return gl_calls_among({name}); }
 
@@ -410,9 +415,10 @@ GLenum glGetError(void) {
   rec("glGetError", {});
   return GL_NO_ERROR;
 }
+// Answered, not recorded: the toolkit asks it before creating names, to learn whether a context
+// is current, and the recorded sequences are about drawing.
 const GLubyte* glGetString(GLenum name) {
-  rec("glGetString", {double(name)});
-  return reinterpret_cast<const GLubyte*>("recording stand-in");
+  return testsupport::gl_context_current() ? reinterpret_cast<const GLubyte*>("recording stand-in") : nullptr;
 }
 void glGetIntegerv(GLenum pname, GLint* out) {
   rec("glGetIntegerv", {double(pname)});

@@ -100,6 +100,11 @@ std::array<double, 3> winding_normal(const std::vector<GlVertex>& face);
 // count: 4 for viewport and colours, 16 for matrices, otherwise 1).
 void gl_answer_query(unsigned pname, std::vector<double> values);
 
+// Whether the stand-in acts as a current context (glGetString answers) or as none (it answers
+// null); a current one after start-up and after gl_reset.
+void gl_set_context_current(bool current);
+bool gl_context_current();
+
 // What the next glRenderMode leaving GL_SELECT returns, and the records it writes into the
 // buffer given by glSelectBuffer (as far as that buffer reaches).
 void gl_answer_select(int hits, std::vector<uint32_t> records);

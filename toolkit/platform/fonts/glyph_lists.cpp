@@ -18,8 +18,11 @@ namespace {
 using fonts::ContourPoint;
 using fonts::GlyphShape;
 
-// Chord error when the caller leaves the choice: a 1000-pixel em strays by under a pixel.
-constexpr double DEFAULT_DEVIATION = 1.0 / 1024;
+// Chord error when the caller leaves the choice. The showcase's label is 29 pixels per em in
+// an 800 x 600 window and 52 on a 1920 x 1080 screen: 1/128 em keeps every chord within half a
+// pixel of its curve there (no facet shows; docs/label-tolerance.png), with about half the
+// triangles of 1/1024 em. Larger text should ask for a finer deviation.
+constexpr double DEFAULT_DEVIATION = 1.0 / 128;
 // Walls meeting at less than this turn are shaded as one rounded wall.
 const double SMOOTH_JOINT_COS = std::cos(25.0 * std::numbers::pi / 180);
 

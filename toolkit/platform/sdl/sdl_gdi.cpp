@@ -1,9 +1,10 @@
 // Bitmaps, palettes, memory device contexts, pixel copies and regions on SDL: BMP files come
-// in through SDL's loader; everything else is plain memory in the layer's handle table.
+// in through the toolkit's BMP decoder; everything is plain memory in the layer's handle table.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_state.h"
 
@@ -32,23 +33,6 @@ HANDLE keep(GdiObject&& object) {
   const HANDLE h = state().next_gdi++;
   state().gdi[h] = std::move(object);
   return h;
-}
-
-// Planes and bits per pixel as the file's header gives them (SDL widens 1- and 4-bit images
-// to 8 bits when it loads them). False when the header cannot be read.
-bool read_bmp_depth(const std::string& name, uint16_t* planes, uint16_t* bits) {
-  std::FILE* f = open_file(name, "rb");
-  if (!f) return false;
-  uint8_t h[30] = {};
-  const size_t got = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
-  if (got < 26 || h[0] != 'B' || h[1] != 'M') return false;
-  const uint32_t header_size = h[14] | h[15] << 8 | h[16] << 16 | static_cast<uint32_t>(h[17]) << 24;
-  const size_t at = header_size == 12 ? 22 : 26;  // the oldest header keeps 16-bit sizes
-  if (got < at + 4) return false;
-  *planes = static_cast<uint16_t>(h[at] | h[at + 1] << 8);
-  *bits = static_cast<uint16_t>(h[at + 2] | h[at + 3] << 8);
-  return true;
 }
 
 // A pixel block that a device context draws into or reads from.
@@ -93,36 +77,16 @@ int region_kind(const region_shape& shape) {
 }  // namespace
 
 HANDLE load_bitmap_file(const std::string& name) {
-  uint16_t planes = 1, bits = 0;
-  if (!file_exists(name) || !read_bmp_depth(name, &planes, &bits)) return 0;
-  SDL_Surface* loaded = SDL_LoadBMP(native_path(name).c_str());
-  if (!loaded) return 0;
+  bitmap32 image;
+  if (!file_exists(name) || !load_bmp32_file(name, image)) return 0;
   GdiObject bmp;
   bmp.kind = GdiKind::BITMAP;
-  bmp.width = loaded->w;
-  bmp.height = loaded->h;
-  bmp.planes = planes;
-  bmp.bits_per_pixel = bits;
-  if (const SDL_Palette* pal = loaded->format->palette) {
-    for (int i = 0; i < std::min(pal->ncolors, 256); ++i)
-      bmp.colors.push_back({pal->colors[i].b, pal->colors[i].g, pal->colors[i].r, 0});
-  }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return 0;
-  // ARGB8888 lies in memory as blue, green, red, alpha: the 32-bit bitmap layout. Only a
-  // 32-bit file has a fourth byte of its own.
-  bmp.pixels.resize(static_cast<size_t>(bmp.width) * bmp.height * 4);
-  SDL_LockSurface(argb);
-  for (int32_t y = 0; y < bmp.height; ++y) {
-    const uint8_t* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
-    uint8_t* dst = bmp.pixels.data() + static_cast<size_t>(bmp.height - 1 - y) * bmp.width * 4;
-    std::memcpy(dst, src, static_cast<size_t>(bmp.width) * 4);
-    if (bits != 32)
-      for (int32_t x = 0; x < bmp.width; ++x) dst[x * 4 + 3] = 0;
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  bmp.width = image.width;
+  bmp.height = image.height;
+  bmp.planes = image.planes;
+  bmp.bits_per_pixel = image.bits_per_pixel;
+  for (const bmp_colour& c : image.colours) bmp.colors.push_back({c.blue, c.green, c.red, 0});
+  bmp.pixels = std::move(image.pixels);  // the 32-bit layout already: blue, green, red, fourth byte
   return keep(std::move(bmp));
 }
 
@@ -294,7 +258,14 @@ int combine_region(HANDLE dest, HANDLE a, HANDLE b, int mode) {
   GdiObject* ra = find_gdi(a, GdiKind::REGION);
   GdiObject* rb = find_gdi(b, GdiKind::REGION);
   if (!d || !ra || !rb || mode != RGN_OR) return RGN_ERROR;
-  d->shape = region_union(ra->shape, rb->shape);
+  // In place where the destination is one of the operands (the shape scan unites each batch
+  // into its result), so that only the rows the other operand covers are rebuilt.
+  if (d == rb) {
+    region_union_into(d->shape, ra->shape);
+  } else {
+    if (d != ra) d->shape = ra->shape;
+    region_union_into(d->shape, rb->shape);
+  }
   for (auto& [h, w] : state().windows)
     if (w.region == dest) w.composed_dirty = true;
   return region_kind(d->shape);

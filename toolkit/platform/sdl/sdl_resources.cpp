@@ -1,4 +1,7 @@
 // Cursors, icons, brushes, system metrics and the tick count on SDL.
+#include <cstring>
+
+#include "platform/bmp.h"
 #include "platform/files.h"
 #include "platform/metrics.h"
 #include "platform/sdl/sdl_state.h"
@@ -44,11 +47,26 @@ HANDLE load_standard_cursor(int resource) {
   return keep_cursor(SDL_CreateSystemCursor(id));
 }
 
-// A cursor file is a BMP image; its top-left pixel is the hot spot.
+// A cursor file is a BMP image; its top-left pixel is the hot spot. Images without alpha of
+// their own (under 32 bits, or 32 bits with every fourth byte 0) are opaque.
 HANDLE load_cursor_from_file(const char* file_name) {
-  if (!file_name || !file_exists(file_name) || !sdl::ensure_video()) return 0;
-  SDL_Surface* image = SDL_LoadBMP(native_path(file_name).c_str());
+  bitmap32 bmp;
+  if (!file_name || !file_exists(file_name) || !load_bmp32_file(file_name, bmp) || !sdl::ensure_video()) return 0;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, bmp.width, bmp.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!image) return 0;
+  bool has_alpha = false;
+  if (bmp.bits_per_pixel == 32)
+    for (size_t i = 3; i < bmp.pixels.size() && !has_alpha; i += 4) has_alpha = bmp.pixels[i] != 0;
+  // ARGB8888 lies in memory as blue, green, red, alpha, the decoder's layout; rows turn round.
+  SDL_LockSurface(image);
+  const size_t row_bytes = static_cast<size_t>(bmp.width) * 4;
+  for (int32_t y = 0; y < bmp.height; ++y) {
+    uint8_t* dst = static_cast<uint8_t*>(image->pixels) + static_cast<size_t>(y) * image->pitch;
+    std::memcpy(dst, bmp.pixels.data() + static_cast<size_t>(bmp.height - 1 - y) * row_bytes, row_bytes);
+    if (!has_alpha)
+      for (size_t i = 3; i < row_bytes; i += 4) dst[i] = 255;
+  }
+  SDL_UnlockSurface(image);
   SDL_Cursor* cursor = SDL_CreateColorCursor(image, 0, 0);
   // The same file may serve as the class icon.
   const HANDLE h = keep_cursor(cursor);

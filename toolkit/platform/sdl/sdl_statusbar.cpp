@@ -1,8 +1,9 @@
 // The status window: a strip along the bottom of its parent, painted by its own window
-// procedure into its pixels: a sunken box per part with the part's text in the built-in font.
+// procedure into its pixels: a sunken box per part with the part's text in the system's sans
+// face (Windows-1252, so every accented letter and the euro sign show).
 #include <algorithm>
 
-#include "platform/bitmapfont.h"
+#include "platform/text_raster.h"
 #include "platform/sdl/sdl_state.h"
 
 namespace Palvento::platform {
@@ -16,14 +17,13 @@ const char* const STATUS_CLASS = "STATUSBAR";
 namespace {
 
 constexpr int32_t STATUS_HEIGHT = 22;
-constexpr int32_t TEXT_SCALE = 1;
 constexpr int32_t TEXT_INDENT = 4;
 constexpr int32_t PART_GAP = 2;    // blank columns between two part boxes
 
 struct colour {
   uint8_t r, g, b;
 };
-constexpr colour FACE{212, 208, 200};
+constexpr colour FACE{STATUS_FACE_RGB[0], STATUS_FACE_RGB[1], STATUS_FACE_RGB[2]};
 constexpr colour SHADOW{128, 128, 128};
 constexpr colour HIGHLIGHT{255, 255, 255};
 constexpr colour TEXT{0, 0, 0};
@@ -42,21 +42,26 @@ void fill(sdl::Window& w, int32_t left, int32_t top, int32_t right, int32_t bott
     for (int32_t x = left; x < right; ++x) put(w, x, y, c);
 }
 
-// Text from (x, y), cut at the right edge `clip`.
+// Text with its line box's top-left corner at (x, y), cut at the right edge `clip`.
 void draw_text(sdl::Window& w, const std::string& text, int32_t x, int32_t y, int32_t clip) {
-  for (unsigned char c : text) {
-    if (c == 0) break;
-    for (int row = 0; row < GLYPH_HEIGHT; ++row)
-      for (int col = 0; col < GLYPH_WIDTH; ++col)
-        if (glyph_pixel(c, col, row))
-          for (int32_t dy = 0; dy < TEXT_SCALE; ++dy)
-            for (int32_t dx = 0; dx < TEXT_SCALE; ++dx) {
-              const int32_t px = x + col * TEXT_SCALE + dx;
-              if (px < clip) put(w, px, y + row * TEXT_SCALE + dy, TEXT);
-            }
-    x += GLYPH_ADVANCE * TEXT_SCALE;
-    if (x >= clip) break;
-  }
+  text_coverage line;
+  if (text.empty() || !rasterise_text(text.c_str(), STATUS_TEXT_PIXELS, line)) return;
+  for (int32_t row = 0; row < line.HEIGHT; ++row)
+    for (int32_t col = 0; col < line.WIDTH && x + col < clip; ++col) {
+      const uint8_t a = line.ALPHA[static_cast<size_t>(row) * line.WIDTH + col];
+      if (a == 0 || x + col < 0 || y + row < 0 || x + col >= w.pixel_width || y + row >= w.pixel_height) continue;
+      uint8_t* p = &w.pixels[(static_cast<size_t>(y + row) * w.pixel_width + x + col) * 4];
+      put(w, x + col, y + row, {blend_channel(p[2], TEXT.r, a), blend_channel(p[1], TEXT.g, a), blend_channel(p[0], TEXT.b, a)});
+    }
+}
+
+// Rows of the text's line box (the same for every text).
+int32_t text_height() {
+  static const int32_t height = [] {
+    text_coverage line;
+    return rasterise_text("", STATUS_TEXT_PIXELS, line) ? line.HEIGHT : 0;
+  }();
+  return height;
 }
 
 void paint_status(sdl::Window& w) {
@@ -79,7 +84,7 @@ void paint_status(sdl::Window& w) {
     fill(w, left, bottom - 1, box_right, bottom, HIGHLIGHT);
     fill(w, box_right - 1, top, box_right, bottom, HIGHLIGHT);
     const std::string& text = i < w.texts.size() ? w.texts[i] : std::string();
-    const int32_t text_top = top + (bottom - top - GLYPH_HEIGHT * TEXT_SCALE) / 2;
+    const int32_t text_top = top + (bottom - top - text_height()) / 2;
     draw_text(w, text, left + TEXT_INDENT, text_top, box_right - 2);
     left = right;
   }

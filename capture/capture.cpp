@@ -1,0 +1,61 @@
+// Capture of a whole model slot: the builder run against the capture, its eight lists read back
+// as meshes, the slot's own list names put back.
+#include "capture.h"
+
+#include "modeltable.h"
+
+namespace VORM_Model {
+// The builder of the capture's compilation (capture_gl.h renames it).
+void capture_BUILDMODELVORM(Palvento::LONGINT NUM);
+}  // namespace VORM_Model
+
+namespace capture {
+
+using namespace VORM_Model;
+
+model_mesh capture_model(Palvento::LONGINT NUM) {
+  TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
+  LONGWORD* fields[KIND_COUNT] = {&m.TRIANGLE.TRIANGLE, &m.QUAD.QUAD,
+                                  &m.CUBE.CUBE,         &m.JOINTTUBE.JOINTTUBE,
+                                  &m.MORPHTUBE.MORPHTUBE, &m.SEMISPHERE.SEMISPHERE,
+                                  &m.SPHERE.SPHERE,     &m.TORUS.TORUS};
+  LONGWORD kept[KIND_COUNT];
+  for (int k = 0; k < KIND_COUNT; ++k) kept[k] = *fields[k];
+  begin();
+  model_mesh mesh;
+  try {
+    capture_BUILDMODELVORM(NUM);
+    for (int k = 0; k < KIND_COUNT; ++k) mesh.kinds[k] = take_list(*fields[k]);
+  } catch (...) {
+    for (int k = 0; k < KIND_COUNT; ++k) *fields[k] = kept[k];
+    throw;
+  }
+  for (int k = 0; k < KIND_COUNT; ++k) *fields[k] = kept[k];
+  begin();  // the recorded lists are copied out; free them
+  return mesh;
+}
+
+std::vector<batch> merged(const model_mesh& mesh) {
+  std::vector<batch> out;
+  for (const auto& kind : mesh.kinds)
+    for (const batch& b : kind) {
+      batch* same = nullptr;
+      for (batch& o : out)
+        if (o.state == b.state) same = &o;
+      if (!same) {
+        out.push_back(batch{b.state, {}});
+        same = &out.back();
+      }
+      same->vertices.insert(same->vertices.end(), b.vertices.begin(), b.vertices.end());
+    }
+  return out;
+}
+
+std::size_t triangle_count(const model_mesh& mesh) {
+  std::size_t n = 0;
+  for (const auto& kind : mesh.kinds)
+    for (const batch& b : kind) n += b.vertices.size() / 3;
+  return n;
+}
+
+}  // namespace capture

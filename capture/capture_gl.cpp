@@ -1,0 +1,373 @@
+// The capture's stand-ins for the OpenGL calls of the emitters: matrix stacks, current normal and
+// texture coordinate, primitives assembled into counter-clockwise triangles, display lists and
+// the render state each triangle is drawn in.
+#include "capture_gl.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "capture.h"
+
+namespace {
+
+// Column-major 4 x 4, as OpenGL keeps its matrices.
+struct mat4 {
+  double m[16];
+};
+
+constexpr mat4 IDENTITY = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
+mat4 multiply(const mat4& a, const mat4& b) {
+  mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      double s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[k * 4 + row] * b.m[c * 4 + k];
+      r.m[c * 4 + row] = s;
+    }
+  return r;
+}
+
+struct in_vertex {
+  float position[3];
+  float normal[3];
+  float texcoord[2];
+};
+
+struct capture_state {
+  std::vector<mat4> modelview{IDENTITY};
+  std::vector<mat4> texture{IDENTITY};
+  GLenum matrix_mode = GL_MODELVIEW;
+  // Normals go through the cofactor matrix of the modelview's upper 3 x 3 (the inverse
+  // transpose up to a positive factor), kept until the modelview changes.
+  bool normal_matrix_stale = true;
+  double normal_matrix[9];
+
+  float normal[3] = {0, 0, 1};
+  float texcoord[2] = {0, 0};
+
+  bool in_primitive = false;
+  GLenum primitive = GL_TRIANGLES;
+  std::vector<in_vertex> vertices;
+
+  capture::look state;
+  bool cull = true;
+  GLenum cull_face = GL_BACK;
+  GLenum front_face = GL_CCW;
+
+  GLuint next_list = 1;
+  std::vector<capture::batch> drawn;
+  std::map<GLuint, std::vector<capture::batch>> lists;
+  std::vector<capture::batch>* target = nullptr;  // the list being recorded, or drawn
+};
+
+capture_state& st() {
+  static capture_state s;
+  return s;
+}
+
+std::vector<mat4>& current_stack() {
+  capture_state& s = st();
+  return s.matrix_mode == GL_TEXTURE ? s.texture : s.modelview;
+}
+
+void multiply_current(const mat4& by) {
+  mat4& top = current_stack().back();
+  top = multiply(top, by);
+  if (st().matrix_mode == GL_MODELVIEW) st().normal_matrix_stale = true;
+}
+
+const double* normal_matrix() {
+  capture_state& s = st();
+  if (s.normal_matrix_stale) {
+    const double* m = s.modelview.back().m;
+    // a(r, c): row r, column c of the upper 3 x 3.
+    auto a = [m](int r, int c) { return m[c * 4 + r]; };
+    double* n = s.normal_matrix;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        n[r * 3 + c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+      }
+    // The cofactor matrix is det times the inverse transpose: a mirror would turn normals.
+    const double det = a(0, 0) * n[0] + a(0, 1) * n[1] + a(0, 2) * n[2];
+    if (det < 0)
+      for (double& v : s.normal_matrix) v = -v;
+    s.normal_matrix_stale = false;
+  }
+  return s.normal_matrix;
+}
+
+bool finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// Normalises v in place; false when it has no direction.
+bool normalise(float* v) {
+  const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+  if (!(len > 0) || !std::isfinite(len)) return false;
+  for (int k = 0; k < 3; ++k) v[k] = static_cast<float>(v[k] / len);
+  return true;
+}
+
+// One triangle in the order given, which OpenGL sees counter-clockwise from its front.
+void emit_triangle(const in_vertex& a, const in_vertex& b, const in_vertex& c) {
+  capture_state& s = st();
+  if (s.cull && s.cull_face == GL_FRONT_AND_BACK) return;
+  const in_vertex* v[3] = {&a, &b, &c};
+  // Clockwise front faces, or front faces culled (the far side shows): reverse the order so
+  // the side that shows is counter-clockwise.
+  const bool reverse = (s.front_face == GL_CW) != (s.cull && s.cull_face == GL_FRONT);
+  if (reverse) std::swap(v[1], v[2]);
+  for (const in_vertex* p : v)
+    if (!finite3(p->position)) return;
+  float e1[3], e2[3], face[3];
+  for (int k = 0; k < 3; ++k) {
+    e1[k] = v[1]->position[k] - v[0]->position[k];
+    e2[k] = v[2]->position[k] - v[0]->position[k];
+  }
+  face[0] = e1[1] * e2[2] - e1[2] * e2[1];
+  face[1] = e1[2] * e2[0] - e1[0] * e2[2];
+  face[2] = e1[0] * e2[1] - e1[1] * e2[0];
+  // No area: OpenGL rasterises nothing.
+  if (!normalise(face)) return;
+
+  std::vector<capture::batch>& out = s.target ? *s.target : s.drawn;
+  capture::look look = s.state;
+  look.double_sided = !s.cull;
+  // A blend function or alpha test that is switched off does not tell looks apart.
+  if (!look.blend) look.blend_src = GL_SRC_ALPHA, look.blend_dst = GL_ONE;
+  if (!look.alpha_test) look.alpha_func = GL_ALWAYS, look.alpha_ref = 0;
+  if (out.empty() || !(out.back().state == look)) out.push_back(capture::batch{look, {}});
+  std::vector<capture::vertex>& dst = out.back().vertices;
+  for (const in_vertex* p : v) {
+    capture::vertex o;
+    for (int k = 0; k < 3; ++k) o.position[k] = p->position[k];
+    for (int k = 0; k < 3; ++k) o.normal[k] = p->normal[k];
+    // A zero normal (the emitters give one for a degenerate face) lights as the face itself.
+    if (!finite3(o.normal) || !normalise(o.normal))
+      for (int k = 0; k < 3; ++k) o.normal[k] = face[k];
+    for (int k = 0; k < 2; ++k) o.texcoord[k] = std::isfinite(p->texcoord[k]) ? p->texcoord[k] : 0.0f;
+    dst.push_back(o);
+  }
+}
+
+// Splits the finished primitive into triangles with OpenGL's own winding.
+void assemble() {
+  capture_state& s = st();
+  const std::vector<in_vertex>& v = s.vertices;
+  const size_t n = v.size();
+  switch (s.primitive) {
+    case GL_TRIANGLES:
+      for (size_t i = 0; i + 2 < n; i += 3) emit_triangle(v[i], v[i + 1], v[i + 2]);
+      break;
+    case GL_QUADS:
+      for (size_t i = 0; i + 3 < n; i += 4) {
+        emit_triangle(v[i], v[i + 1], v[i + 2]);
+        emit_triangle(v[i], v[i + 2], v[i + 3]);
+      }
+      break;
+    case GL_QUAD_STRIP:
+      // Quad k is v(2k), v(2k+1), v(2k+3), v(2k+2) in winding order.
+      for (size_t i = 0; i + 3 < n; i += 2) {
+        emit_triangle(v[i], v[i + 1], v[i + 3]);
+        emit_triangle(v[i], v[i + 3], v[i + 2]);
+      }
+      break;
+    case GL_TRIANGLE_STRIP:
+      for (size_t i = 0; i + 2 < n; ++i) {
+        if (i % 2 == 0) emit_triangle(v[i], v[i + 1], v[i + 2]);
+        else emit_triangle(v[i + 1], v[i], v[i + 2]);
+      }
+      break;
+    case GL_TRIANGLE_FAN:
+    case GL_POLYGON:
+      for (size_t i = 1; i + 1 < n; ++i) emit_triangle(v[0], v[i], v[i + 1]);
+      break;
+    default:  // points and lines make no surface
+      break;
+  }
+}
+
+void set_enabled(GLenum cap, bool on) {
+  capture_state& s = st();
+  switch (cap) {
+    case GL_BLEND: s.state.blend = on; break;
+    case GL_ALPHA_TEST: s.state.alpha_test = on; break;
+    case GL_CULL_FACE: s.cull = on; break;
+    case GL_TEXTURE_2D: s.state.textured = on; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+namespace capture {
+
+void begin() {
+  st() = capture_state{};
+}
+
+const std::vector<batch>& drawn() { return st().drawn; }
+
+const std::vector<batch>& list(GLuint name) {
+  static const std::vector<batch> none;
+  const auto it = st().lists.find(name);
+  return it == st().lists.end() ? none : it->second;
+}
+
+std::vector<batch> take_list(GLuint name) {
+  const auto it = st().lists.find(name);
+  if (it == st().lists.end()) return {};
+  std::vector<batch> out = std::move(it->second);
+  st().lists.erase(it);
+  return out;
+}
+
+}  // namespace capture
+
+void capture_glBegin(GLenum mode) {
+  capture_state& s = st();
+  s.in_primitive = true;
+  s.primitive = mode;
+  s.vertices.clear();
+}
+
+void capture_glEnd() {
+  capture_state& s = st();
+  if (!s.in_primitive) return;
+  assemble();
+  s.in_primitive = false;
+  s.vertices.clear();
+}
+
+void capture_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+  capture_state& s = st();
+  if (!s.in_primitive) return;
+  in_vertex v;
+  const double* m = s.modelview.back().m;
+  for (int r = 0; r < 3; ++r) v.position[r] = static_cast<float>(m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r]);
+  const double* n = normal_matrix();
+  for (int r = 0; r < 3; ++r)
+    v.normal[r] = static_cast<float>(n[r * 3] * s.normal[0] + n[r * 3 + 1] * s.normal[1] + n[r * 3 + 2] * s.normal[2]);
+  // The texture matrix takes (s, t, 0, 1); the result is divided by its q.
+  const double* t = s.texture.back().m;
+  const double q = t[3] * s.texcoord[0] + t[7] * s.texcoord[1] + t[15];
+  for (int r = 0; r < 2; ++r)
+    v.texcoord[r] = static_cast<float>((t[r] * s.texcoord[0] + t[4 + r] * s.texcoord[1] + t[12 + r]) / q);
+  s.vertices.push_back(v);
+}
+
+void capture_glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+  float* n = st().normal;
+  n[0] = x;
+  n[1] = y;
+  n[2] = z;
+}
+
+void capture_glTexCoord2f(GLfloat s, GLfloat t) {
+  st().texcoord[0] = s;
+  st().texcoord[1] = t;
+}
+
+void capture_glMatrixMode(GLenum mode) { st().matrix_mode = mode; }
+
+void capture_glPushMatrix() {
+  std::vector<mat4>& stack = current_stack();
+  stack.push_back(stack.back());
+}
+
+void capture_glPopMatrix() {
+  std::vector<mat4>& stack = current_stack();
+  // OpenGL refuses to pop the last matrix (a stack underflow error) and keeps it.
+  if (stack.size() > 1) stack.pop_back();
+  if (st().matrix_mode == GL_MODELVIEW) st().normal_matrix_stale = true;
+}
+
+void capture_glLoadIdentity() {
+  current_stack().back() = IDENTITY;
+  if (st().matrix_mode == GL_MODELVIEW) st().normal_matrix_stale = true;
+}
+
+void capture_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+  mat4 t = IDENTITY;
+  t.m[12] = x;
+  t.m[13] = y;
+  t.m[14] = z;
+  multiply_current(t);
+}
+
+void capture_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+  // OpenGL normalises the axis; a zero axis leaves the matrix as it is here.
+  const double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+  if (!(len > 0)) return;
+  const double ux = x / len, uy = y / len, uz = z / len;
+  const double a = angle * 3.14159265358979323846 / 180.0;
+  const double c = std::cos(a), s = std::sin(a), k = 1 - c;
+  mat4 r = IDENTITY;
+  r.m[0] = ux * ux * k + c;
+  r.m[1] = uy * ux * k + uz * s;
+  r.m[2] = ux * uz * k - uy * s;
+  r.m[4] = ux * uy * k - uz * s;
+  r.m[5] = uy * uy * k + c;
+  r.m[6] = uy * uz * k + ux * s;
+  r.m[8] = ux * uz * k + uy * s;
+  r.m[9] = uy * uz * k - ux * s;
+  r.m[10] = uz * uz * k + c;
+  multiply_current(r);
+}
+
+void capture_glScalef(GLfloat x, GLfloat y, GLfloat z) {
+  mat4 t = IDENTITY;
+  t.m[0] = x;
+  t.m[5] = y;
+  t.m[10] = z;
+  multiply_current(t);
+}
+
+const GLubyte* capture_glGetString(GLenum) { return reinterpret_cast<const GLubyte*>("capture"); }
+
+GLuint capture_glGenLists(GLsizei range) {
+  capture_state& s = st();
+  const GLuint first = s.next_list;
+  s.next_list += static_cast<GLuint>(range > 0 ? range : 0);
+  return range > 0 ? first : 0;
+}
+
+void capture_glNewList(GLuint list, GLenum) {
+  capture_state& s = st();
+  s.target = &s.lists[list];
+  s.target->clear();
+}
+
+void capture_glEndList() {
+  st().target = nullptr;
+}
+
+void capture_glEnable(GLenum cap) { set_enabled(cap, true); }
+void capture_glDisable(GLenum cap) { set_enabled(cap, false); }
+void capture_glCullFace(GLenum mode) { st().cull_face = mode; }
+void capture_glFrontFace(GLenum mode) { st().front_face = mode; }
+
+void capture_glBlendFunc(GLenum sfactor, GLenum dfactor) {
+  st().state.blend_src = sfactor;
+  st().state.blend_dst = dfactor;
+}
+
+void capture_glAlphaFunc(GLenum func, GLclampf ref) {
+  st().state.alpha_func = func;
+  st().state.alpha_ref = ref;
+}
+
+void capture_glDepthMask(GLboolean) {}
+void capture_glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
+void capture_glClearDepth(GLclampd) {}
+void capture_glViewport(GLint, GLint, GLsizei, GLsizei) {}
+void capture_glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void capture_gluPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void capture_glDepthFunc(GLenum) {}
+void capture_glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void capture_glLightModeli(GLenum, GLint) {}
+void capture_glLightfv(GLenum, GLenum, const GLfloat*) {}
+void capture_glHint(GLenum, GLenum) {}
+void capture_glPointSize(GLfloat) {}

@@ -1,0 +1,47 @@
+# Install rules: libraries, headers, the CMake package (find_package(Palvento) gives
+# Palvento::Palvento and Palvento::VORM_Model) and the pkg-config files palvento.pc and
+# vorm_model.pc. Headers keep the source tree's folders (toolkit/, model/) because they
+# include each other by paths such as "platform/window_system.h" and "runtime/fatal.h".
+include(CMakePackageConfigHelpers)
+
+set(PALVENTO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Palvento)
+
+install(TARGETS palvento_base palvento_fonts palvento_gl palvento_sdl palvento_window vorm_model
+                palvento palvento_vorm_model
+        EXPORT PalventoTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        INCLUDES DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/toolkit ${PALVENTO_INSTALL_INCLUDEDIR}/model)
+
+install(DIRECTORY toolkit/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/toolkit
+        FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY model/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model
+        FILES_MATCHING PATTERN "*.h")
+
+install(EXPORT PalventoTargets NAMESPACE Palvento:: DESTINATION ${PALVENTO_CMAKE_DIR}
+        FILE PalventoTargets.cmake)
+configure_package_config_file(cmake/PalventoConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/PalventoConfig.cmake INSTALL_DESTINATION ${PALVENTO_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/PalventoConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PalventoConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/PalventoConfigVersion.cmake
+        DESTINATION ${PALVENTO_CMAKE_DIR})
+
+# pkg-config: the static libraries in link order, then the libraries they call. The prefix is
+# found from the .pc file's own place, so that an install with --prefix elsewhere stays true.
+file(RELATIVE_PATH PALVENTO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" PALVENTO_PC_TO_PREFIX "${PALVENTO_PC_TO_PREFIX}")
+foreach(pc palvento vorm_model)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+
+# The tools and the licence.
+foreach(tool make_showcase_data textmask vorm)
+  if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/palvento)

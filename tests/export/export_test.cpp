@@ -1,0 +1,606 @@
+// vorm export, export-showcase and render, checked with outside readers: the Khronos glTF
+// validator (0 errors), assimp (reads the OBJ and glTF, node tree, world positions), bounds
+// worked out by hand, and the picture drawn.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/images.h"
+#include "support/bmp_writer.h"
+#include "support/message_boxes.h"
+#include "support/temp_files.h"
+
+#include "commands.h"
+
+namespace vorm_tool {
+int run_export(const args& words);
+int run_export_showcase(const args& words);
+int run_render(const args& words);
+}  // namespace vorm_tool
+
+using namespace testsupport;
+using vorm_tool::args;
+
+namespace {
+
+// ---- fixtures written by the tests ----------------------------------------------------------
+
+// One element's values in file order.
+using element = std::vector<double>;
+// The elements of the eight kinds, in kind order.
+using kinds = std::array<std::vector<element>, 8>;
+
+std::string vorm_text(const std::array<double, 6>& placement, const kinds& k) {
+  std::ostringstream out;
+  out << " [  model written by the test\n";
+  auto line = [&](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    out << " [  " << buf << "\n";
+  };
+  for (double v : placement) line(v);
+  for (const auto& kind : k) {
+    line(static_cast<double>(kind.size()));
+    for (const element& e : kind)
+      for (double v : e) line(v);
+  }
+  return out.str();
+}
+
+// A box at (1, 2, 3) turned 90 degrees about y with half-extents 1, 2, 3 and a sphere of radius
+// 1.5 at (0, -5, 0) whose 8 segments put vertices on the axes; placed at (10, 0, 0), scale 2.
+std::string bounds_model() {
+  kinds k;
+  k[2] = {{0, 0, 0, 0, 1, 1, 0, 1, 2, 3, 0, 90, 0, 1, 2, 3}};
+  k[6] = {{0, 0, 0, 0, 1, 1, 0, 0, -5, 0, 0, 0, 0, 1, 1, 1, 1.5, 8}};
+  return vorm_text({10, 0, 0, 2, 2, 2}, k);
+}
+// By hand: box x -2..4, y 0..4, z 2..4; sphere x -1.5..1.5, y -6.5..-3.5, z -1.5..1.5; both
+// scaled by 2 and moved by 10 along x.
+constexpr double BOUNDS_LO[3] = {6, -13, -3};
+constexpr double BOUNDS_HI[3] = {18, 8, 8};
+
+// One element of every kind, with every switch on somewhere: a two-sided triangle, a blended
+// quad, a cut-out box, a joint tube and a disc with back sides, a frustum, a two-sided cap, a
+// sphere and a torus, with texture transforms.
+std::string every_kind_model() {
+  kinds k;
+  k[0] = {{0, 0, 1, 0.1, 0.2, 2, 1, 1, 15, 0, 0, 0, 0, 0, 0, 1, 2, 0, 2, 0, 0, 0, 0, 10}};
+  k[1] = {{1, 0, 0, 0, 0, 2, 2, 0, 3, 0, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, -1, 0, 0, 30, 0}};
+  k[2] = {{0, 1, 0, 0, 1, 1, 45, -3, 0, 0, 10, 20, 30, 1, 0.5, 2}};
+  k[3] = {{0, 0, 1, 0, 0, 1, 1, 0, 0, 3, 0, 0, 0, 0, 1, 1, 1, 12, 1, 0, 0, 1, 0.5, -0.5, 2}};
+  k[4] = {{0, 0, 1, 1, 0, 0, 1, 1, 0, 3, 3, 0, 0, 0, 0, 1, 1, 1, 12, 0, 0, 1, 1, 2, 2, 0},
+          {0, 0, 0, 0, 0, 0, 1, 1, 0, -3, 3, 0, 0, 0, 0, 1, 1, 1, 12, 0, 0, 1, 1, 2, 2, 3}};
+  k[5] = {{0, 0, 1, 0, 0, 1, 1, 0, 0, 6, 0, 0, 0, 0, 1, 1, 1, 2, 12, 1, 4, 0, 0}};
+  k[6] = {{0, 0, 0, 0, 1, 1, 0, 0, -4, 0, 0, 0, 0, 1, 2, 1, 1, 10}};
+  k[7] = {{0, 0, 0, 0, 0.5, 0.5, 0, 0, 0, -6, 90, 0, 0, 1, 1, 1, 0.5, 2, 8, 12}};
+  return vorm_text({0, 1, 0, 1, 1, 1}, k);
+}
+
+// Elements at the edges of their domains: an apex coordinate of 1 / 0, a triangle with no area,
+// a flat box, a mirrored box, a sphere too coarse to be more than a point, a torus with no sides,
+// a frustum narrowing to a point, a placement scale that does not count (negative).
+std::string odd_model() {
+  kinds k;
+  k[0] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 0, 0}};
+  k[2] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+          {0, 0, 0, 0, 1, 1, 0, 3, 0, 0, 0, 0, 0, -1, 1, 2}};
+  k[4] = {{0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 8, 0, 0, 0, 0, 2, 2, 3}};
+  k[6] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 3}};
+  k[7] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 0, 4}};
+  return vorm_text({0, 0, 0, -1, 2, 2}, k);
+}
+
+// A 2 x 2 true-colour TGA (type 2, origin bottom left), 24 or 32 bits.
+std::string tga_bytes(int bits) {
+  std::string b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, static_cast<char>(bits), 0};
+  for (int i = 0; i < 4; ++i) {
+    b += {static_cast<char>(40 * i), static_cast<char>(200), static_cast<char>(255 - 40 * i)};
+    if (bits == 32) b += static_cast<char>(i % 2 ? 255 : 0);
+  }
+  return b;
+}
+
+// A 4 x 2 PCX of 8-bit palette indices, every index a literal byte below 0xC0.
+std::string pcx_bytes() {
+  std::string b(128, '\0');
+  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
+  b[8] = 3, b[10] = 1;  // XMAX 3, YMAX 1
+  b[65] = 1, b[66] = 4;  // one plane of 4 bytes a line
+  for (int i = 0; i < 8; ++i) b += static_cast<char>(i);
+  b += '\x0C';
+  for (int i = 0; i < 256; ++i) b += {static_cast<char>(i * 30), static_cast<char>(255 - i * 30), static_cast<char>(100)};
+  return b;
+}
+
+// ---- outside tools --------------------------------------------------------------------------
+
+struct ran {
+  int status;
+  std::string output;
+};
+
+ran run(const std::string& command) {
+  ran r{-1, ""};
+  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The validator's report of one file; fails the test unless it ran.
+std::string validate(const std::string& file) {
+  const ran r = run(std::string("node ") + quoted(VALIDATE_GLTF) + " " + quoted(file));
+  EXPECT_NE(r.status, 2) << "the validator did not run (scripts/setup.sh installs it):\n" << r.output;
+  EXPECT_EQ(r.status, 0) << file << ":\n" << r.output;
+  return r.output;
+}
+
+int json_count(const std::string& report, const std::string& key) {
+  const size_t at = report.find("\"" + key + "\":");
+  if (at == std::string::npos) return -1;
+  return std::atoi(report.c_str() + at + key.size() + 3);
+}
+
+// Vertices of each object or group of an OBJ file, in file order: name and world positions.
+struct obj_group {
+  std::string name;
+  std::vector<std::array<double, 3>> points;
+};
+std::vector<obj_group> obj_groups(const std::string& file) {
+  std::vector<std::array<double, 3>> v;
+  std::vector<obj_group> out;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    std::string tag;
+    l >> tag;
+    if (tag == "v") {
+      std::array<double, 3> p{};
+      l >> p[0] >> p[1] >> p[2];
+      v.push_back(p);
+    } else if (tag == "g" || tag == "o") {
+      out.push_back({line.substr(2), {}});
+    } else if (tag == "f") {
+      if (out.empty()) out.push_back({"", {}});
+      std::string corner;
+      while (l >> corner) out.back().points.push_back(v.at(std::stol(corner) - 1));
+    }
+  }
+  return out;
+}
+
+struct box {
+  double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  void add(const std::array<double, 3>& p) {
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+  }
+};
+
+// World positions of a file as assimp reads it, by group, through its own OBJ writer.
+std::vector<obj_group> read_back(const std::string& file, const std::string& scratch) {
+  const std::string obj = scratch + "/assimp-read-back.obj";
+  const ran r = run("assimp export " + quoted(file) + " " + quoted(obj));
+  EXPECT_EQ(r.status, 0) << "assimp cannot read " << file << ":\n" << r.output;
+  return obj_groups(obj);
+}
+
+box bounds_of(const std::vector<obj_group>& groups) {
+  box b;
+  for (const auto& g : groups)
+    for (const auto& p : g.points) b.add(p);
+  return b;
+}
+
+void expect_box(const box& b, const double* lo, const double* hi, double tolerance, const std::string& what) {
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(b.lo[k], lo[k], tolerance) << what << " axis " << k;
+    EXPECT_NEAR(b.hi[k], hi[k], tolerance) << what << " axis " << k;
+  }
+}
+
+std::string source_dir() { return SOURCE_DIR; }
+
+// ---- export ---------------------------------------------------------------------------------
+
+TEST(vorm_export, BoundsAreTheOnesWorkedOutByHandInEveryFormat) {
+  TempDir dir;
+  const std::string model = dir.write("bounds.vorm", bounds_model());
+  for (const char* ending : {".glb", ".gltf", ".obj"}) {
+    const std::string out = dir.path + "/bounds" + ending;
+    ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << ending;
+    expect_box(bounds_of(read_back(out, dir.path)), BOUNDS_LO, BOUNDS_HI, 1e-4, ending);
+  }
+}
+
+TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
+  TempDir dir;
+  const std::string model = dir.write("kinds.vorm", every_kind_model());
+  const std::string bmp = dir.path + "/skin.bmp";
+  ASSERT_TRUE(write_bmp24(bmp, 3, 5, [](int x, int y) { return rgb{uint8_t(x * 80), uint8_t(y * 50), 7}; }));
+  const std::string images[] = {bmp, dir.write("skin24.tga", tga_bytes(24)), dir.write("skin32.tga", tga_bytes(32)),
+                                dir.write("skin.pcx", pcx_bytes()), ""};
+  for (const std::string& image : images) {
+    for (const char* ending : {".glb", ".gltf"}) {
+      const std::string out = dir.path + "/kinds" + ending;
+      args words = {model, "-o", out};
+      if (!image.empty()) words.insert(words.end(), {"--image", image});
+      ASSERT_EQ(vorm_tool::run_export(words), 0) << image << ending;
+      const std::string report = validate(out);
+      EXPECT_EQ(json_count(report, "numErrors"), 0);
+      // The texture travels with the file: inside a .glb, beside a .gltf.
+      if (image.empty()) {
+        EXPECT_EQ(report.find("\"image/png\""), std::string::npos);
+      } else if (std::string(ending) == ".glb") {
+        EXPECT_NE(report.find("\"storage\": \"buffer-view\""), std::string::npos) << report;
+      } else {
+        EXPECT_NE(report.find("\"storage\": \"external\""), std::string::npos) << report;
+        EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds_0.png"));
+      }
+      // Blended, cut-out, two-sided and opaque looks are four materials.
+      EXPECT_NE(report.find("\"materialCount\": 4"), std::string::npos) << image << ending << report;
+    }
+  }
+}
+
+TEST(vorm_export, EmptyAndOddModelsStillValidate) {
+  TempDir dir;
+  const std::string cases[][2] = {{"empty", vorm_text({1, 2, 3, 1, 1, 1}, kinds{})}, {"odd", odd_model()}};
+  for (const auto& [name, text] : cases) {
+    const std::string model = dir.write(name + ".vorm", text);
+    for (const char* ending : {".glb", ".gltf", ".obj"}) {
+      const std::string out = dir.path + "/" + name + ending;
+      ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << name << ending;
+      if (std::string(ending) != ".obj") EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+    }
+  }
+  // The mirrored box reaches x = 4 and y = -1, the frustum's tip y = 3: the negative placement
+  // scale is dropped, as drawn, instead of mirroring or doubling the model.
+  const box b = bounds_of(read_back(dir.path + "/odd.glb", dir.path));
+  EXPECT_NEAR(b.hi[0], 4, 1e-4);
+  EXPECT_NEAR(b.lo[1], -1, 1e-4);
+  EXPECT_NEAR(b.hi[1], 3, 1e-4);
+}
+
+TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) {
+  TempDir dir;
+  const std::string model = dir.write("kinds.vorm", every_kind_model());
+  const std::string image = dir.write("skin.tga", tga_bytes(32));
+  const std::string obj = dir.path + "/kinds.obj";
+  const std::string glb = dir.path + "/kinds.glb";
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", obj}), 0);
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", glb}), 0);
+  const ran info = run("assimp info " + quoted(obj));
+  ASSERT_EQ(info.status, 0) << info.output;
+  EXPECT_NE(info.output.find("kinds_0.png"), std::string::npos) << info.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds.mtl"));
+  // The same corners as the .glb; the OBJ adds the far side of the two-sided cap.
+  const auto from_obj = read_back(obj, dir.path);
+  const auto from_glb = read_back(glb, dir.path);
+  size_t obj_corners = 0, glb_corners = 0;
+  for (const auto& g : from_obj) obj_corners += g.points.size();
+  for (const auto& g : from_glb) glb_corners += g.points.size();
+  EXPECT_GT(obj_corners, glb_corners);
+  const box a = bounds_of(from_obj), b = bounds_of(from_glb);
+  expect_box(a, b.lo, b.hi, 1e-4, "obj against glb");
+}
+
+struct failing_case {
+  std::vector<std::string> words;  // MODEL is replaced by a valid model file
+  int code;
+  const char* says;
+};
+
+TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
+  TempDir dir;
+  const std::string model = dir.write("box.vorm", bounds_model());
+  const std::string bad = dir.write("bad.vorm", " [ header\n [  1,5\n");
+  const std::string out = dir.path + "/x.glb";
+  const std::string missing_folder = dir.path + "/no/such/folder/x.glb";
+  const failing_case cases[] = {
+      {{"MODEL"}, 2, "vorm: export: usage"},
+      {{"-o", out}, 2, "vorm: export: usage"},
+      {{"MODEL", "-o", dir.path + "/x.fbx"}, 2, "does not end in .glb, .gltf or .obj"},
+      {{"MODEL", "-o", out, "--colour", "red"}, 2, "unknown option '--colour'"},
+      {{"MODEL", "-o"}, 2, "option '-o' needs a value"},
+      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm: export: no model file"},
+      {{"MODEL", "--image", dir.path + "/none.bmp", "-o", out}, 1, "no image file"},
+      {{"MODEL", "--image", model, "-o", out}, 1, "is not a BMP, TGA or PCX file"},
+      {{bad, "-o", out}, 1, "bad.vorm"},
+      {{"MODEL", "-o", missing_folder}, 1, "cannot write"},
+  };
+  for (const failing_case& c : cases) {
+    args words = c.words;
+    for (auto& w : words)
+      if (w == "MODEL") w = model;
+    testing::internal::CaptureStderr();
+    const int code = vorm_tool::run_export(words);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("vorm: ", 0), 0u) << said;
+  }
+}
+
+TEST(vorm_export, ImageThatDoesNotDecodeIsAnErrorNotAnUntexturedFile) {
+  TempDir dir;
+  MessageBoxRecorder boxes;
+  const std::string model = dir.write("box.vorm", bounds_model());
+  const std::string broken = dir.write("broken.tga", "not an image at all, longer than a header");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vorm_tool::run_export({model, "--image", broken, "-o", dir.path + "/x.glb"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read as a texture"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/x.glb"));
+}
+
+// ---- the showcase's cars --------------------------------------------------------------------
+
+// The exported bounds of one model alone, as assimp reads them.
+box model_bounds(const std::string& model, const std::string& scratch) {
+  const std::string out = scratch + "/alone.glb";
+  EXPECT_EQ(vorm_tool::run_export({model, "-o", out}), 0);
+  return bounds_of(read_back(out, scratch));
+}
+
+TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
+  TempDir dir;
+  const std::string src = source_dir();
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  const box bumper_front = model_bounds(src + "/modelli/PUAntMini00.vorm", dir.path);
+  const box bumper_rear = model_bounds(src + "/modelli/PUposMini00.vorm", dir.path);
+  const box wheel = model_bounds(src + "/modelli/ruota00.vorm", dir.path);
+  const std::pair<const char*, int> cars[] = {{"mini00", 10}, {"mini00C", 10}, {"mini00A", 10}, {"mini00B", 8}};
+  for (const auto& [name, pieces] : cars) {
+    const std::string file = dir.path + "/cars/" + name + ".glb";
+    const std::string report = validate(file);
+    EXPECT_EQ(json_count(report, "numErrors"), 0) << name;
+    EXPECT_NE(report.find("\"hasTextures\": true"), std::string::npos) << name;
+    // assimp's node tree: the car, and one node per piece drawn under it.
+    const ran info = run("assimp info " + quoted(file));
+    ASSERT_EQ(info.status, 0) << info.output;
+    const std::string tree = info.output.substr(info.output.find("Node hierarchy"));
+    int top = 0;
+    std::istringstream lines(tree);
+    std::string line;
+    while (std::getline(lines, line))
+      if (line.rfind("\xe2\x94\x9c\xe2\x95\xb4", 0) == 0 || line.rfind("\xe2\x94\x94\xe2\x95\xb4", 0) == 0) ++top;
+    EXPECT_EQ(top, pieces) << name << "\n" << tree;
+    if (pieces != 10) continue;
+    // Read back in world space: the bumpers sit at x = -19.5 and +20.5 and the wheels at
+    // z = +-11 (the far ones turned round), each as its model alone moved there.
+    std::map<std::string, std::vector<box>> by_model;
+    for (const auto& g : read_back(file, dir.path)) {
+      box b;
+      for (const auto& p : g.points) b.add(p);
+      by_model[g.name].push_back(b);
+    }
+    const double front_lo[3] = {bumper_front.lo[0] - 19.5, bumper_front.lo[1], bumper_front.lo[2]};
+    const double front_hi[3] = {bumper_front.hi[0] - 19.5, bumper_front.hi[1], bumper_front.hi[2]};
+    expect_box(by_model.at("PUAntMini00").at(0), front_lo, front_hi, 1e-3, "front bumper");
+    const double rear_lo[3] = {bumper_rear.lo[0] + 20.5, bumper_rear.lo[1], bumper_rear.lo[2]};
+    const double rear_hi[3] = {bumper_rear.hi[0] + 20.5, bumper_rear.hi[1], bumper_rear.hi[2]};
+    expect_box(by_model.at("PUposMini00").at(0), rear_lo, rear_hi, 1e-3, "rear bumper");
+    const auto& wheels = by_model.at("ruota00");
+    ASSERT_EQ(wheels.size(), 4u);
+    const double axle_x[4] = {-14.5, 14.5, -14.5, 14.5};
+    for (int w = 0; w < 4; ++w) {
+      const bool far = w >= 2;
+      double lo[3], hi[3];
+      for (int k = 0; k < 2; ++k) {
+        const double s = k == 0 || k == 1 ? 1.1 : 1.0;
+        // Turned by 180 degrees about y: x and z change sign.
+        const double a = far && k == 0 ? -wheel.hi[k] : wheel.lo[k], b = far && k == 0 ? -wheel.lo[k] : wheel.hi[k];
+        lo[k] = a * s + (k == 0 ? axle_x[w] : 0);
+        hi[k] = b * s + (k == 0 ? axle_x[w] : 0);
+      }
+      lo[2] = far ? -11 - wheel.hi[2] : 11 + wheel.lo[2];
+      hi[2] = far ? -11 - wheel.lo[2] : 11 + wheel.hi[2];
+      expect_box(wheels[w], lo, hi, 1e-3, std::string(name) + " wheel " + std::to_string(w));
+    }
+  }
+}
+
+// A drawer's matrix calls, composed as OpenGL composes them (each on the right).
+struct gl_matrix {
+  double m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  void times(const double r[4][4]) {
+    double out[4][4] = {};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 4; ++k) out[i][j] += m[i][k] * r[k][j];
+    std::copy(&out[0][0], &out[0][0] + 16, &m[0][0]);
+  }
+  gl_matrix& translate(double x, double y, double z) {
+    const double t[4][4] = {{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& scale(double x, double y, double z) {
+    const double t[4][4] = {{x, 0, 0, 0}, {0, y, 0, 0}, {0, 0, z, 0}, {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  gl_matrix& rotate(double degrees, double x, double y, double z) {
+    const double l = std::sqrt(x * x + y * y + z * z), a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    x /= l, y /= l, z /= l;
+    const double t[4][4] = {{x * x * (1 - c) + c, x * y * (1 - c) - z * s, x * z * (1 - c) + y * s, 0},
+                            {y * x * (1 - c) + z * s, y * y * (1 - c) + c, y * z * (1 - c) - x * s, 0},
+                            {x * z * (1 - c) - y * s, y * z * (1 - c) + x * s, z * z * (1 - c) + c, 0},
+                            {0, 0, 0, 1}};
+    times(t);
+    return *this;
+  }
+  std::array<double, 3> apply(const std::array<double, 3>& p) const {
+    std::array<double, 3> r{};
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + m[i][3];
+    return r;
+  }
+};
+
+// Every corner of a piece of the car read back equals the corner of its model alone under the
+// drawer's calls for that piece.
+void expect_placed(const obj_group& placed, const obj_group& alone, const gl_matrix& m, const std::string& what) {
+  ASSERT_EQ(placed.points.size(), alone.points.size()) << what;
+  for (size_t i = 0; i < alone.points.size(); ++i) {
+    const auto want = m.apply(alone.points[i]);
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(placed.points[i][k], want[k], 2e-3) << what << " corner " << i;
+  }
+}
+
+TEST(vorm_export_showcase, VariantThreeHasItsTiltedPartsAndNoLeftDoor) {
+  TempDir dir;
+  const std::string src = source_dir();
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  std::map<std::string, std::vector<obj_group>> car;
+  for (auto& g : read_back(dir.path + "/cars/mini00B.glb", dir.path)) car[g.name].push_back(g);
+  EXPECT_EQ(car.count("PortaSinMini00"), 0u);
+  auto alone = [&](const char* model) {
+    const std::string out = dir.path + "/" + model + ".glb";
+    EXPECT_EQ(vorm_tool::run_export({src + "/modelli/" + model + ".vorm", "-o", out}), 0);
+    return read_back(out, dir.path);
+  };
+  const auto front = alone("PUAntMini00"), rear = alone("PUposMini00"), wheel = alone("ruota00");
+  ASSERT_EQ(car["PUAntMini00"].size(), 1u);
+  expect_placed(car["PUAntMini00"][0], front[0], gl_matrix().translate(-19.5, -1, 0).rotate(10, 1, 0, 0), "front bumper");
+  expect_placed(car["PUposMini00"][0], rear[0], gl_matrix().translate(20.5, 0, 0).rotate(15, 0, 0, -1), "rear bumper");
+  const auto& wheels = car["ruota00"];
+  ASSERT_EQ(wheels.size(), 3u);
+  expect_placed(wheels[0], wheel[0], gl_matrix().translate(-14.5, 0, 11).scale(1.1, 1.1, 1).rotate(15, -1, 0, 0),
+                "front left wheel");
+  expect_placed(wheels[1], wheel[0], gl_matrix().translate(14.5, 0, 11).scale(1.1, 1.1, 1), "rear left wheel");
+  expect_placed(wheels[2], wheel[0],
+                gl_matrix().translate(14.5, 0, -11).scale(1.1, 1.1, 1).rotate(20, -1, 0, 0).rotate(180, 0, 1, 0),
+                "rear right wheel");
+}
+
+TEST(vorm_export_showcase, MissingDataFolderIsAnError) {
+  TempDir dir;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", dir.path}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no model file"), std::string::npos);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", dir.path + "/none"}), 1);
+  EXPECT_EQ(std::filesystem::current_path(), here);
+}
+
+// ---- render ---------------------------------------------------------------------------------
+
+// The RGB pixels of a PNG file, top row first; empty when it does not decode.
+std::vector<uint8_t> read_png(const std::string& file, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return pixels;
+}
+
+struct picture {
+  int width = 0, height = 0;
+  int lit = 0;                         // pixels that are not the black background
+  int lo_x = 1 << 30, lo_y = 1 << 30, hi_x = -1, hi_y = -1;
+  double red = 0, blue = 0;            // mean over the lit pixels
+};
+
+picture look_at(const std::string& file) {
+  picture p;
+  const std::vector<uint8_t> px = read_png(file, p.width, p.height);
+  EXPECT_FALSE(px.empty()) << file;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* c = &px[(static_cast<size_t>(y) * p.width + x) * 3];
+      if (c[0] + c[1] + c[2] < 24) continue;
+      ++p.lit;
+      p.red += c[0];
+      p.blue += c[2];
+      p.lo_x = std::min(p.lo_x, x), p.hi_x = std::max(p.hi_x, x);
+      p.lo_y = std::min(p.lo_y, y), p.hi_y = std::max(p.hi_y, y);
+    }
+  if (p.lit) p.red /= p.lit, p.blue /= p.lit;
+  return p;
+}
+
+TEST(vorm_render, DrawsTheModelTexturedAndFramedToItsBounds) {
+  TempDir dir;
+  const std::string src = source_dir();
+  const std::string textured = dir.path + "/body.png", plain = dir.path + "/plain.png";
+  ASSERT_EQ(vorm_tool::run_render({src + "/modelli/mini00.vorm", "--image", src + "/immagini/mini00.bmp", "-o", textured,
+                                   "--size", "200x150"}),
+            0);
+  ASSERT_EQ(vorm_tool::run_render({src + "/modelli/mini00.vorm", "-o", plain, "--size", "200x150"}), 0);
+  const picture t = look_at(textured), u = look_at(plain);
+  ASSERT_EQ(t.width, 200);
+  ASSERT_EQ(t.height, 150);
+  // The car covers a good part of the picture, around its middle, without touching the edges.
+  EXPECT_GT(t.lit, 200 * 150 / 10);
+  EXPECT_LT(t.lit, 200 * 150 * 9 / 10);
+  EXPECT_GT(t.lo_x, 0);
+  EXPECT_LT(t.hi_x, 199);
+  EXPECT_GT(t.hi_x - t.lo_x, 200 / 2);
+  EXPECT_NEAR((t.lo_x + t.hi_x) / 2.0, 100, 20);
+  EXPECT_NEAR((t.lo_y + t.hi_y) / 2.0, 75, 20);
+  // The body's picture is red; without it the car is grey.
+  EXPECT_GT(t.red, 1.5 * t.blue);
+  EXPECT_LT(u.red, 1.2 * u.blue);
+  EXPECT_EQ(u.lit > 0, true);
+}
+
+TEST(vorm_render, TurnsWithYawAndPitch) {
+  TempDir dir;
+  const std::string src = source_dir();
+  const std::string model = src + "/modelli/ruota00.vorm";
+  ASSERT_EQ(vorm_tool::run_render({model, "-o", dir.path + "/a.png", "--size", "64x64", "--yaw", "0", "--pitch", "0"}), 0);
+  ASSERT_EQ(vorm_tool::run_render({model, "-o", dir.path + "/b.png", "--size", "64x64", "--yaw", "90", "--pitch", "0"}), 0);
+  // Face on, the wheel is a disc; edge on, a narrow band.
+  const picture a = look_at(dir.path + "/a.png"), b = look_at(dir.path + "/b.png");
+  EXPECT_GT(a.hi_x - a.lo_x, 2 * (b.hi_x - b.lo_x));
+  EXPECT_NEAR(a.hi_y - a.lo_y, b.hi_y - b.lo_y, 4);
+}
+
+TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
+  TempDir dir;
+  const std::string model = dir.write("box.vorm", bounds_model());
+  const failing_case cases[] = {
+      {{"MODEL", "-o", dir.path + "/x.jpg"}, 2, "does not end in .png"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 2, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 2, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 2, "--yaw takes degrees"},
+      {{dir.path + "/none.vorm", "-o", dir.path + "/x.png"}, 1, "no model file"},
+      {{"MODEL", "-o", dir.path + "/no/such/x.png", "--size", "8x8"}, 1, "cannot write"},
+  };
+  for (const failing_case& c : cases) {
+    args words = c.words;
+    for (auto& w : words)
+      if (w == "MODEL") w = model;
+    testing::internal::CaptureStderr();
+    const int code = vorm_tool::run_render(words);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// vorm render: one model drawn offscreen through the toolkit (the same lists, light and view set-up
+// as the showcase), framed to its bounds, read back and written as a PNG.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Palvento.h"
+#include "VORM_Model.h"
+#include "export/model_scene.h"
+#include "export_common.h"
+#include "platform/files.h"
+#include "platform/window_system.h"
+
+namespace vorm_tool {
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: vorm render MODEL [--image IMAGE] -o OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]";
+constexpr int SLOT = 0;
+constexpr double FIELD_OF_VIEW = 45.0;  // OPENGL_INIT's vertical field of view, degrees
+// The showcase's car, about 25 units from its centre to a corner, is lit from 8 of those
+// radii above; a model of radius r gets the same light scaled by r / 25.
+constexpr double SHOWCASE_CAR_RADIUS = 25.0;
+
+bool number_of(const std::string& text, double& value) {
+  if (text.empty()) return true;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end && *end == 0 && std::isfinite(value);
+}
+
+bool size_of(const std::string& text, int& w, int& h) {
+  if (text.empty()) return true;
+  unsigned a = 0, b = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%ux%u%c", &a, &b, &tail) != 2) return false;
+  if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+// Draws slot SLOT into the current window and returns its pixels, top row first.
+std::vector<uint8_t> draw(const double lo[3], const double hi[3], double yaw, double pitch) {
+  using namespace Palvento;
+  double centre[3], radius = 0;
+  for (int k = 0; k < 3; ++k) {
+    centre[k] = (lo[k] + hi[k]) / 2;
+    radius += (hi[k] - lo[k]) * (hi[k] - lo[k]);
+  }
+  radius = std::sqrt(radius) / 2;
+  if (!(radius > 0)) radius = 1;
+  // The bounding sphere fits the narrower of the two fields of view.
+  const double half_v = FIELD_OF_VIEW / 2 * M_PI / 180;
+  const double half_h = std::atan(std::tan(half_v) * WIDTH / HEIGHT);
+  const double distance = radius / std::sin(std::min(half_v, half_h)) * 1.02;
+  OPENGL_INIT(distance + 2 * radius, 0, 0, 0, 0);
+  SETGLREFRACTIVE();
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glTranslatef(0, 0, static_cast<GLfloat>(-distance));
+  glPushMatrix();
+  const GLfloat k = static_cast<GLfloat>(radius / SHOWCASE_CAR_RADIUS);
+  glScalef(k, k, k);
+  // The showcase's light, 20 / 0.1 = 200 units above the car's centre.
+  PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, 20, 0, 0.1f);
+  glPopMatrix();
+  glRotatef(static_cast<GLfloat>(pitch), 1, 0, 0);
+  glRotatef(static_cast<GLfloat>(yaw), 0, 1, 0);
+  glTranslatef(static_cast<GLfloat>(-centre[0]), static_cast<GLfloat>(-centre[1]), static_cast<GLfloat>(-centre[2]));
+  VORM_Model::PUTMODELVORM(SLOT);
+  glFinish();
+  std::vector<uint8_t> bottom_first(static_cast<size_t>(WIDTH) * HEIGHT * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
+  std::vector<uint8_t> top_first(bottom_first.size());
+  const size_t row = static_cast<size_t>(WIDTH) * 4;
+  for (int y = 0; y < HEIGHT; ++y)
+    std::copy_n(bottom_first.data() + (HEIGHT - 1 - y) * row, row, top_first.data() + y * row);
+  return top_first;
+}
+
+namespace ws = Palvento::platform;
+constexpr const char* WINDOW_CLASS = "VormRender";
+
+int32_t render_window_proc(ws::HANDLE w, int32_t m, int32_t wp, int32_t lp) { return ws::def_window_proc(w, m, wp, lp); }
+
+// A window of the given client size with its OpenGL context current and the toolkit's window
+// globals set, so the view set-up routines frame it; false when the layer cannot make one.
+bool open_window(int width, int height) {
+  using namespace Palvento;
+  if (!ws::get_class_info(WINDOW_CLASS, nullptr)) ws::register_class({0, render_window_proc, 0, 0, 0, WINDOW_CLASS, 0});
+  const ws::HANDLE window = ws::create_window(WINDOW_CLASS, "vorm render", ws::WS_POPUP | ws::WS_VISIBLE, ws::CW_USEDEFAULT,
+                                              ws::CW_USEDEFAULT, width, height, 0, 0);
+  if (!window) return false;
+  const ws::HANDLE dc = ws::get_dc(window);
+  const ws::PIXELFORMATDESCRIPTOR pfd{40, 1, ws::PFD_DRAW_TO_WINDOW | ws::PFD_SUPPORT_OPENGL | ws::PFD_DOUBLEBUFFER,
+                                      0, 32, 32, 0, 0, 0, 0, 0};
+  ws::set_pixel_format(dc, ws::choose_pixel_format(dc, pfd), pfd);
+  const ws::HANDLE context = ws::gl_create_context(dc);
+  if (!context || !ws::gl_make_current(dc, context)) {
+    if (context) ws::gl_delete_context(context);
+    ws::release_dc(window, dc);
+    ws::destroy_window(window);
+    return false;
+  }
+  HWINDOW = window;
+  DCWINDOW = dc;
+  RCWINDOW = context;
+  WIDTH = width;
+  HEIGHT = height;
+  return true;
+}
+
+void close_window() {
+  using namespace Palvento;
+  ws::gl_make_current(DCWINDOW, 0);
+  ws::gl_delete_context(RCWINDOW);
+  ws::release_dc(HWINDOW, DCWINDOW);
+  ws::destroy_window(HWINDOW);
+  HWINDOW = DCWINDOW = RCWINDOW = 0;
+}
+
+}  // namespace
+
+int run_render(const args& words) {
+  export_options o;
+  std::string error;
+  if (!read_options(words, {"--image", "-o", "--size", "--yaw", "--pitch"}, o, error))
+    return fail(2, "render: " + error + "\n" + USAGE);
+  if (o.words.size() != 1 || o.out.empty()) return fail(2, std::string("render: ") + USAGE);
+  if (ending_of(o.out) != ".png") return fail(2, "render: '" + o.out + "' does not end in .png");
+  int width = 800, height = 600;
+  double yaw = 30, pitch = 35;
+  if (!size_of(o.size, width, height)) return fail(2, "render: --size takes WIDTHxHEIGHT, 1 to 8192 each, not '" + o.size + "'");
+  if (!number_of(o.yaw, yaw)) return fail(2, "render: --yaw takes degrees, not '" + o.yaw + "'");
+  if (!number_of(o.pitch, pitch)) return fail(2, "render: --pitch takes degrees, not '" + o.pitch + "'");
+  const std::string& model = o.words[0];
+
+  // The model's bounds come from the capture, before any window exists.
+  vorm_export::scene s;
+  try {
+    if (!vorm_export::model_scene(model, o.image, SLOT, s, error)) return fail(1, "render: " + error);
+  } catch (const Palvento::FatalError& e) {
+    return fail(1, "render: " + model + ": " + e.what());
+  }
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  vorm_export::world_bounds(s, lo, hi);
+
+  // No display is needed: the windowing layer takes the screenless driver when it is named.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (!open_window(width, height)) return fail(1, "render: no OpenGL window to draw in");
+  std::vector<uint8_t> pixels;
+  try {
+    if (!o.image.empty()) VORM_Model::LOADTEXTUREMODEL(o.image.c_str(), SLOT);
+    VORM_Model::BUILDMODELVORM(SLOT);
+    pixels = draw(lo, hi, yaw, pitch);
+  } catch (const Palvento::FatalError& e) {
+    close_window();
+    return fail(1, std::string("render: ") + e.what());
+  }
+  close_window();
+  if (!vorm_export::write_file(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false)))
+    return fail(1, "render: cannot write '" + o.out + "'");
+  return 0;
+}
+
+}  // namespace vorm_tool
