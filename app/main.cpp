@@ -5,6 +5,7 @@
 #include "Palvento.h"
 #include "frame.h"
 #include "platform/messagebox.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "scene.h"
 #include "window/msgpump.h"
@@ -20,6 +21,7 @@ const char* const APPNAME =
     "Esempio del caricamento di file VORM ed assemblaggio di modello composto mediante file inc ";
 
 int showcase() {
+  platform::use_sdl_backend();
   platform::use_desktop_message_boxes();
   FULLSCREEN = platform::message_box(QUESTION, QUESTION_CAPTION, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
                platform::IDNO;

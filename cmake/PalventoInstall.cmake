@@ -6,7 +6,7 @@ include(CMakePackageConfigHelpers)
 
 set(PALVENTO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Palvento)
 
-install(TARGETS palvento_base palvento_fonts palvento_gl palvento_sdl palvento_window vorm_model
+install(TARGETS palvento_base palvento_fonts palvento_gl palvento_winsys palvento_sdl palvento_window vorm_model
                 palvento palvento_vorm_model
         EXPORT PalventoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -18,6 +18,7 @@
 
 #include "Palvento.h"
 #include "VORM_Model.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "window/imagebutton.h"
 #include "window/msgpump.h"
@@ -200,6 +201,7 @@ int image_buttons() {
   std::filesystem::create_directories(dir);
   for (const button_spec& b : BUTTONS) write_button_images(dir, b);
 
+  platform::use_sdl_backend();
   platform::use_desktop_message_boxes();
   SHOWSTATUSBAR = true;
   MAXSTATUSITEM = 2;

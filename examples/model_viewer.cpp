@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "VORM_Model.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "window/msgpump.h"
 #include "window/window.h"
@@ -24,6 +25,7 @@ const char* image_file = "";
 long frames_left = -1;
 
 int viewer() {
+  platform::use_sdl_backend();
   platform::use_desktop_message_boxes();
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   CREATEOGLWINDOW("Model viewer", 800, 600, 32, false);

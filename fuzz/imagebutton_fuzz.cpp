@@ -12,7 +12,7 @@
 
 #include "fuzz_support.h"
 #include "platform/bmp.h"
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "window/imagebutton.h"
 
 namespace {

@@ -4,7 +4,7 @@
 # under Xvfb. Any sanitizer report fails the test that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_SANITIZE=ON
 cmake --build build-asan
 # Leaks are reported for our own code only: the suppressions name the process-lifetime

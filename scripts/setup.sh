@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and benchmarks with.
-# Idempotent: installs only what is missing; uses sudo when not run as root. Further package
-# names given as arguments are installed too (the fuzzing script adds clang this way).
+# Installs the Debian packages the project needs, idempotently (only what is missing; sudo when
+# not run as root).
+#   bash scripts/setup.sh            what building and running the showcase, the tools and the
+#                                    library need
+#   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
+#                                    the X tools of the end-to-end tests, Google Benchmark and the
+#                                    peer libraries, the export checkers)
+# Further package names given as arguments are installed too (the fuzzing script adds clang).
 set -euo pipefail
 
+with_tests=0
+extra=()
+for arg in "$@"; do
+  if [ "$arg" = "--tests" ]; then with_tests=1; else extra+=("$arg"); fi
+done
+
+# Build tools, GL and GLU with Mesa's drivers, SDL2, FreeType and fontconfig with the outline
+# text's face, libpng for the vorm tool's export.
 packages=(
   build-essential cmake ninja-build pkg-config
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libsdl2-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  googletest libgtest-dev
-  xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
-  libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
   libpng-dev
-  assimp-utils nodejs
-  "$@"
 )
+if [ $with_tests -eq 1 ]; then
+  packages+=(
+    googletest libgtest-dev
+    xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
+    libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
+    assimp-utils nodejs
+  )
+fi
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,6 +41,9 @@ for p in "${packages[@]}"; do
   fi
 done
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
 # The Khronos glTF validator (a node module) checks the exporter's files in the tests.
 install_gltf_validator() {
   if [ -d "$(npm root -g 2>/dev/null)/gltf-validator" ]; then return 0; fi
@@ -31,20 +51,18 @@ install_gltf_validator() {
   "${sudo_cmd[@]}" npm install -g --no-audit --no-fund gltf-validator
 }
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  if command -v npm >/dev/null; then install_gltf_validator; fi
-  exit 0
+else
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "setup: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-# Debian's nodejs brings no npm of its own; a node from elsewhere usually does.
-if ! command -v npm >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+if [ $with_tests -eq 1 ]; then
+  # Debian's nodejs brings no npm of its own; a node from elsewhere usually does.
+  if ! command -v npm >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+  fi
+  install_gltf_validator
 fi
-install_gltf_validator

@@ -6,8 +6,8 @@
 # log: build/valgrind-out/showcase.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh valgrind
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/setup.sh --tests valgrind
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_TESTS=ON >/dev/null
 cmake --build build --target showcase x11_close_window >/dev/null
 
 out=$PWD/build/valgrind-out

@@ -16,7 +16,7 @@ inline void require_gl_context(const char* operation) {
   if (glGetString(GL_VERSION) != nullptr) return;
   throw FatalError(std::string(operation) +
                    ": no OpenGL context is current; create the window (CREATEOGLWINDOW) before "
-                   "loading textures or building models");
+                   "loading textures, building models or preparing text");
 }
 
 }  // namespace Palvento

@@ -1,6 +1,7 @@
 // Preparing the outline-text lists through the windowing layer's glyph service.
 #include <GL/gl.h>
 
+#include "glcontext.h"
 #include "platform/outline_font.h"
 #include "text3d.h"
 #include "window_globals.h"
@@ -11,6 +12,7 @@ void INITTEXT(SINGLE DEPTH, LONGINT ANG, LONGINT ITAL, LONGINT GRAS) {
   // The flags go to the font as unsigned numbers: a negative one stops here.
   BOOLEAN italic = range_checked(ITAL, 0, 0x7FFFFFFF) != 0;
   BOOLEAN underline = range_checked(GRAS, 0, 0x7FFFFFFF) != 0;
+  require_gl_context("INITTEXT");
   BASE = glGenLists(256);
   LONGWORD font = platform::create_font({ANG, ANG, 700, italic, underline});
   platform::select_font(DCWINDOW, font);

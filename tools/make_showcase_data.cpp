@@ -1,13 +1,22 @@
 // Writes the showcase's data files (the car's seven models and its twelve images) into
 // modelli/ and immagini/ under the folder given, or under the current folder.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "showcase_data/showcase_data.h"
 
+#ifndef PALVENTO_VERSION
+#define PALVENTO_VERSION "0.0.0"
+#endif
+
 int main(int argc, char** argv) {
+  if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+    std::printf("make_showcase_data %s\n", PALVENTO_VERSION);
+    return 0;
+  }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: make_showcase_data [folder]\n");
+    std::fprintf(stderr, "usage: make_showcase_data [folder] | --version\n");
     return 2;
   }
   try {

@@ -271,7 +271,9 @@ TEST(vorm_export, EmptyAndOddModelsStillValidate) {
     for (const char* ending : {".glb", ".gltf", ".obj"}) {
       const std::string out = dir.path + "/" + name + ending;
       ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0) << name << ending;
-      if (std::string(ending) != ".obj") EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+      if (std::string(ending) != ".obj") {
+        EXPECT_EQ(json_count(validate(out), "numErrors"), 0) << name << ending;
+      }
     }
   }
   // The mirrored box reaches x = 4 and y = -1, the frustum's tip y = 3: the negative placement

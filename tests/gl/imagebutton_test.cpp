@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "Palvento.h"
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "platform/window_system.h"
 #include "support/bmp_writer.h"
 #include "support/gl/gl_window.h"
@@ -79,18 +79,10 @@ class ImageButton : public testing::Test {
   }
 
   // A mouse message at client point (x, y) of the main window, delivered to the window the
-  // layer would choose: the capturing one, else the child under the point inside its shape.
+  // layer chooses for it: the capturing one, else the child under the point inside its shape.
   static void mouse(uint32_t message, int32_t flags, int x, int y) {
-    POINT c{x, y};
-    HANDLE target = get_capture();
-    if (target) {
-      RECT r, p;
-      get_window_rect(target, &r);
-      get_window_rect(HWINDOW, &p);
-      c = {x - (r.LEFT - p.LEFT), y - (r.TOP - p.TOP)};
-    } else {
-      target = child_window_from_point(HWINDOW, x, y, &c);
-    }
+    POINT c{};
+    const HANDLE target = mouse_message_target(HWINDOW, x, y, &c);
     send_message(target, message, flags, position(c.X, c.Y));
   }
 

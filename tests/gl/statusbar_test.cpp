@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "platform/text_raster.h"
 #include "platform/window_system.h"
 #include "support/gl/gl_window.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "Palvento.h"
-#include "platform/gdi.h"
 #include "platform/text_raster.h"
+#include "platform/winsys/gdi.h"
 #include "platform/window_system.h"
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"

@@ -204,6 +204,7 @@ TEST(decode_bmp32, RefusesHostileAndUnsupportedHeaders) {
   };
   const Case cases[] = {
       {"54 bytes declaring 16384 x 16384 x 32", bmp(16384, 16384, 32, {})},
+      {"1 bit, every row held, 8193 square widening past the bound", bmp(8193, 8193, 1, Bytes(1028 * 8193, 0))},
       {"declaring 2^31-1 square at 1 bit", bmp(0x7FFFFFFF, 0x7FFFFFFF, 1, Bytes(8, 0))},
       {"height -2^31", with(ok, 22, 0x80000000u)},
       {"8-bit run-length", bmp(2, 2, 8, Bytes(1000, 0), 1)},

@@ -1,5 +1,6 @@
-// Loading a texture or building a model with no current OpenGL context stops with a fatal error
-// naming the operation, before any name is created and whether or not the file exists.
+// Loading a texture, building a model or preparing the outline font with no current OpenGL
+// context stops with a fatal error naming the operation, before any name is created and whether
+// or not the file exists.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,6 +65,16 @@ TEST_F(NoContext, EveryTextureLoadAndModelBuildStopsNamingItself) {
   }
   EXPECT_EQ(VORMMDL[3].CUBE.CUBE, 0u);
   EXPECT_EQ(TEXTUREMDLVORM[3], 0u);
+
+  // The outline font's lists too (with a context, INITTEXT needs the window's font service).
+  gl_clear();
+  try {
+    INITTEXT(0.2f, 0, 0, 0);
+    ADD_FAILURE() << "INITTEXT went on without a context";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("INITTEXT: no OpenGL context is current", 0), 0u) << e.what();
+  }
+  EXPECT_TRUE(gl_calls().empty());
 }
 
 TEST_F(NoContext, WithAContextTheOperationsGoOnAsBefore) {

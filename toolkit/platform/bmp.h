@@ -42,8 +42,10 @@ struct bitmap32 {
   std::vector<uint8_t> pixels;
 };
 
-// The largest image decode_bmp32 makes (the 32-bit pixels), whatever the file declares.
-constexpr size_t MAX_BMP32_BYTES = size_t{1} << 30;
+// The largest image decode_bmp32 makes (the 32-bit pixels: 8192 x 8192), whatever the file
+// declares. A 1-bit file widens 32 times, so the bytes at hand alone do not bound it; a button
+// image or cursor is far smaller, and the shape scan copies the image twice more.
+constexpr size_t MAX_BMP32_BYTES = size_t{1} << 28;
 
 // Decodes an uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits held in memory. False, with
 // `image` unchanged, for compressed images (run-length, bit fields), one plane count other than 1,

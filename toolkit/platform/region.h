@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/winsys/types.h"
 
 namespace Palvento::platform {
 

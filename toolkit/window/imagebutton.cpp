@@ -2,7 +2,7 @@
 // the window procedure with the normal / hover / pressed state machine.
 #include "window/imagebutton.h"
 
-#include "platform/gdi.h"
+#include "platform/winsys/gdi.h"
 #include "platform/metrics.h"
 #include "platform/window_system.h"
 

@@ -4,9 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/messagebox.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/winsys/backend.h"
 #include "window/imagebutton.h"
 #include "window/msgpump.h"
 
@@ -38,9 +41,23 @@ HANDLE class_icon() {
   return 0;
 }
 
+// The toolkit's window lives on the desktop: a program that installed no backend of its own
+// gets the SDL one.
+void use_desktop() {
+  if (!window_backend_installed()) use_sdl_backend();
+}
+
+// The window system's own reason for a failure, on a line of its own on stderr: the error box
+// says only that the window could not be made, and without a display the box itself cannot show.
+void report_platform_reason() {
+  const std::string reason = last_platform_error();
+  if (!reason.empty()) std::fprintf(stderr, "windowing: %s\n", reason.c_str());
+}
+
 }  // namespace
 
 void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR ICOFILE) {
+  use_desktop();
   if (MOUSEFREE) {
     START = get_tick_count();
     set_cursor_pos(WIDTH / 2, HEIGHT / 2);
@@ -60,6 +77,7 @@ void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR
 
 BOOLEAN CREATEOGLWINDOW(PCHAR APPNAME, LONGINT APPWIDTH, LONGINT APPHEIGHT, LONGINT APPBITS,
                         BOOLEAN APPFULLSCREEN) {
+  use_desktop();
   WIDTH = APPWIDTH;
   HEIGHT = APPHEIGHT;
   BITS = APPBITS;
@@ -68,8 +86,14 @@ BOOLEAN CREATEOGLWINDOW(PCHAR APPNAME, LONGINT APPWIDTH, LONGINT APPHEIGHT, LONG
   HWINDOW = WINDOWCREATE(APPNAME);
   if (SHOWMENUBAR && CREATEMENUBAR) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
-  if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
-  if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");
+  if (HWINDOW == 0) {
+    report_platform_reason();
+    THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
+  }
+  if (!WINDOWINIT(HWINDOW)) {
+    report_platform_reason();
+    THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "export/model_scene.h"
 #include "export_common.h"
 #include "platform/files.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 
 namespace vorm_tool {
@@ -94,6 +95,7 @@ int32_t render_window_proc(ws::HANDLE w, int32_t m, int32_t wp, int32_t lp) { re
 // globals set, so the view set-up routines frame it; false when the layer cannot make one.
 bool open_window(int width, int height) {
   using namespace Palvento;
+  Palvento::platform::use_sdl_backend();
   if (!ws::get_class_info(WINDOW_CLASS, nullptr)) ws::register_class({0, render_window_proc, 0, 0, 0, WINDOW_CLASS, 0});
   const ws::HANDLE window = ws::create_window(WINDOW_CLASS, "vorm render", ws::WS_POPUP | ws::WS_VISIBLE, ws::CW_USEDEFAULT,
                                               ws::CW_USEDEFAULT, width, height, 0, 0);

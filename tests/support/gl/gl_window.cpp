@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/sdl/sdl_backend.h"
 #include "platform/window_system.h"
 #include "window_globals.h"
 
@@ -14,6 +15,10 @@ using namespace Palvento::platform;
 
 namespace {
 constexpr const char* TEST_CLASS = "GLTestWindow";
+
+// Every GL test program runs the window system on SDL (this file is linked into each of them);
+// installing it is a pointer assignment, safe before main.
+[[maybe_unused]] const bool sdl_backend_installed = (use_sdl_backend(), true);
 
 int32_t test_window_proc(HANDLE w, int32_t m, int32_t wp, int32_t lp) { return def_window_proc(w, m, wp, lp); }
 }  // namespace

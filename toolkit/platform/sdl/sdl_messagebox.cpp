@@ -1,10 +1,13 @@
 // Modal message boxes on the desktop through SDL. Return answers Yes (or OK); Escape answers
 // No in a Yes/No box.
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 
 #include "platform/encoding.h"
 #include "platform/messagebox.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/winsys/backend.h"
 
 namespace Palvento::platform {
 
@@ -41,7 +44,7 @@ int desktop_message_box(const char* text, const char* caption, unsigned style) {
   // The box opens a display connection of its own and closes it again. Holding the video
   // connection from the first box on keeps the display server from seeing its last client go
   // (a server may then reset and refuse the window that comes next).
-  sdl::ensure_video();
+  window_backend_in_use().start();
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     // No desktop to show it on: say it on stderr; a question is answered No.

@@ -1,29 +1,24 @@
-// Bitmaps, palettes, memory device contexts, pixel copies and regions on SDL: BMP files come
-// in through the toolkit's BMP decoder; everything is plain memory in the layer's handle table.
+// Bitmaps, palettes, memory device contexts, pixel copies and regions: plain memory in the
+// window system's handle table; BMP files come in through the toolkit's BMP decoder.
+#include "platform/winsys/gdi.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/bmp.h"
 #include "platform/files.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/winsys/state.h"
+#include "platform/winsys/windows.h"
 
 namespace Palvento::platform {
 
-using sdl::find_gdi;
-using sdl::find_window;
-using sdl::GdiKind;
-using sdl::GdiObject;
-using sdl::state;
+using winsys::find_gdi;
+using winsys::find_window;
+using winsys::GdiKind;
+using winsys::GdiObject;
+using winsys::state;
 
-namespace sdl {
-
-GdiObject* find_gdi(HANDLE handle, GdiKind kind) {
-  auto it = state().gdi.find(handle);
-  return (it == state().gdi.end() || it->second.kind != kind) ? nullptr : &it->second;
-}
-
-}  // namespace sdl
 
 namespace {
 
@@ -40,7 +35,7 @@ struct pixel_view {
   uint8_t* base = nullptr;
   int32_t width = 0, height = 0;
   bool bottom_up = false;
-  sdl::Window* window = nullptr;  // set when the pixels are a child window's
+  winsys::Window* window = nullptr;  // set when the pixels are a child window's
 
   uint8_t* at(int32_t x, int32_t y) const {
     const int32_t row = bottom_up ? height - 1 - y : y;
@@ -55,7 +50,7 @@ bool view_of(HANDLE dc, pixel_view* view) {
     *view = {bmp->pixels.data(), bmp->width, bmp->height, true, nullptr};
     return true;
   }
-  sdl::Window* w = find_window(sdl::window_of_dc(dc));
+  winsys::Window* w = find_window(winsys::window_of_dc(dc));
   if (!w || w->native || w->pixels.empty()) return false;
   *view = {w->pixels.data(), w->pixel_width, w->pixel_height, false, w};
   return true;
@@ -157,7 +152,7 @@ int get_palette_entries(HANDLE palette, int first, int count, PALETTEENTRY* entr
 }
 
 HANDLE create_compatible_dc(HANDLE dc) {
-  if (dc && !find_gdi(dc, GdiKind::MEMORY_DC) && !find_window(sdl::window_of_dc(dc))) return 0;
+  if (dc && !find_gdi(dc, GdiKind::MEMORY_DC) && !find_window(winsys::window_of_dc(dc))) return 0;
   GdiObject mem;
   mem.kind = GdiKind::MEMORY_DC;
   return keep(std::move(mem));
@@ -290,7 +285,7 @@ bool get_region_rects(HANDLE region, std::vector<RECT>* rects) {
 }
 
 bool set_window_region(HANDLE window, HANDLE region, bool redraw) {
-  sdl::Window* w = find_window(window);
+  winsys::Window* w = find_window(window);
   if (!w || (region && !find_gdi(region, GdiKind::REGION))) return false;
   if (w->region && w->region != region) {
     const HANDLE old = w->region;
@@ -304,7 +299,7 @@ bool set_window_region(HANDLE window, HANDLE region, bool redraw) {
 }
 
 HANDLE get_window_region(HANDLE window) {
-  sdl::Window* w = find_window(window);
+  winsys::Window* w = find_window(window);
   return w ? w->region : 0;
 }
 

@@ -1,20 +1,24 @@
 // Child windows drawn over the OpenGL frame of their top-level window: each child's painted
 // pixels, cut to its shape, are put on the back buffer with glDrawPixels before the swap.
+#include "platform/winsys/compose.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "platform/sdl/sdl_state.h"
+#include "platform/winsys/gdi.h"
+#include "platform/winsys/state.h"
 
 namespace Palvento::platform {
 
-using sdl::find_window;
-using sdl::state;
+using winsys::find_window;
+using winsys::native;
+using winsys::state;
 
 namespace {
 
 struct placed_child {
-  sdl::Window* window;
+  winsys::Window* window;
   int32_t x, y;  // top-left corner in the top-level window's client area
 };
 
@@ -28,7 +32,7 @@ void collect(HANDLE parent, int32_t ox, int32_t oy, std::vector<placed_child>& o
 }
 
 // Rows bottom-up for glDrawPixels; alpha 255 where the pixel is painted and inside the shape.
-void compose(sdl::Window& w) {
+void compose(winsys::Window& w) {
   const int32_t width = w.pixel_width, height = w.pixel_height;
   std::vector<uint8_t> inside(static_cast<size_t>(width) * height, w.region ? 0 : 1);
   std::vector<RECT> rects;
@@ -79,13 +83,13 @@ void plain_pixel_state(int width, int height) {
 }  // namespace
 
 void draw_child_windows(HANDLE window) {
-  sdl::Window* top = find_window(window);
-  if (!top || !top->native || SDL_GL_GetCurrentWindow() != top->native || !SDL_GL_GetCurrentContext()) return;
+  winsys::Window* top = find_window(window);
+  if (!top || !top->native || !native().gl_current_on(top->native)) return;
   std::vector<placed_child> children;
   collect(window, 0, 0, children);
   if (children.empty()) return;
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(top->native, &width, &height);
+  int32_t width = 0, height = 0;
+  native().gl_drawable_size(top->native, &width, &height);
 
   // Everything changed here is put back: the attribute stacks hold the switches and pixel
   // settings; the two matrices are saved by value so that no matrix stack is used.
@@ -96,7 +100,7 @@ void draw_child_windows(HANDLE window) {
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   plain_pixel_state(width, height);
   for (const placed_child& c : children) {
-    sdl::Window& w = *c.window;
+    winsys::Window& w = *c.window;
     if (w.pixel_width <= 0 || w.pixel_height <= 0) continue;
     if (w.composed_dirty) compose(w);
     // A raster position left of or below the window would be invalid: start at the corner and

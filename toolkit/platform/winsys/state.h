@@ -1,17 +1,17 @@
-// State shared by the SDL implementation of the windowing layer (not for use outside sdl/).
+// State shared by the sources of the portable window system (not for use outside winsys/):
+// the window, drawing-object and context tables and the message queue.
 #pragma once
-#include <SDL2/SDL.h>
-
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
 #include "platform/region.h"
-#include "platform/window_system.h"
+#include "platform/winsys/backend.h"
+#include "platform/winsys/gdi.h"
+#include "platform/winsys/types.h"
 
-namespace Palvento::platform::sdl {
+namespace Palvento::platform::winsys {
 
 struct Window {
   std::string class_name;
@@ -19,7 +19,7 @@ struct Window {
   uint32_t style = 0;
   HANDLE parent = 0;
   int32_t id = 0;
-  SDL_Window* native = nullptr;  // top-level windows only
+  native_window* native = nullptr;  // top-level windows only
   RECT rect{};                   // screen rectangle for top-level, parent client coordinates for children
   bool paint_pending = false;
   std::map<std::string, HANDLE> props;
@@ -55,8 +55,7 @@ struct GdiObject {
 
 struct Context {
   HANDLE window = 0;
-  SDL_GLContext native = nullptr;
-  bool swap_interval_set = false;
+  native_context* native = nullptr;
 };
 
 // A queued message. Mouse messages wait with their top-level window and position until they
@@ -65,6 +64,7 @@ struct Context {
 struct QueuedMessage {
   MSG msg{};
   bool unrouted = false;
+  bool device = false;   // came from the backend's input (posted messages are never merged)
   int32_t x = 0, y = 0;  // unrouted: client position in the top-level window msg.HWND
 };
 
@@ -75,8 +75,8 @@ struct State {
   std::map<std::string, WNDCLASS> classes;
   std::map<HANDLE, Window> windows;
   std::map<HANDLE, Context> contexts;
-  std::map<HANDLE, SDL_Cursor*> cursors;
-  std::map<HANDLE, SDL_Surface*> icons;
+  std::map<HANDLE, native_cursor*> cursors;
+  std::map<HANDLE, native_icon*> icons;
   std::deque<QueuedMessage> queue;
   HANDLE next_window = 1;
   HANDLE next_context = 1;
@@ -86,23 +86,25 @@ struct State {
   HANDLE next_gdi = GDI_BASE;
   bool virtual_pointer = false;
   POINT pointer{};
+  POINT last_device_pointer{};  // screen position of the last device mouse message
+  std::string failure;           // the platform's words for the last failure to make something
+  bool shift_held = false;       // Shift as the last device key message found it
+  int32_t buttons = 0;           // MK_ flags as the device messages so far leave them
+  bool system_key_down[256] = {};  // keys whose press went out as a system key
 };
 
 State& state();
 
-// Initialises SDL's video subsystem once; false when no video driver can start.
-bool ensure_video();
+// The installed backend's display, started once; false when none can be reached.
+bool ensure_native();
+const window_backend& native();
 
 Window* find_window(HANDLE handle);
-HANDLE window_of_native(uint32_t sdl_window_id);
 
 // Device contexts are numbered after their window.
 constexpr HANDLE DC_BASE = 0x10000;
 inline HANDLE dc_of(HANDLE window) { return window + DC_BASE; }
 inline HANDLE window_of_dc(HANDLE dc) { return dc > DC_BASE ? dc - DC_BASE : 0; }
-
-// Turns waiting SDL events into queued messages.
-void pump_events();
 
 GdiObject* find_gdi(HANDLE handle, GdiKind kind);
 // Gives a child window pixels of its size (kept top-left when it is resized).
@@ -110,4 +112,4 @@ void resize_pixels(Window& w);
 // The status-bar window class, registered on first use.
 extern const char* const STATUS_CLASS;
 
-}  // namespace Palvento::platform::sdl
+}  // namespace Palvento::platform::winsys

@@ -1,18 +1,21 @@
 // The status window: a strip along the bottom of its parent, painted by its own window
 // procedure into its pixels: a sunken box per part with the part's text in the system's sans
 // face (Windows-1252, so every accented letter and the euro sign show).
+#include "platform/winsys/status_bar.h"
+
 #include <algorithm>
 
 #include "platform/text_raster.h"
-#include "platform/sdl/sdl_state.h"
+#include "platform/winsys/state.h"
+#include "platform/winsys/windows.h"
 
 namespace Palvento::platform {
 
-using sdl::find_window;
+using winsys::find_window;
 
-namespace sdl {
+namespace winsys {
 const char* const STATUS_CLASS = "STATUSBAR";
-}  // namespace sdl
+}  // namespace winsys
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr colour SHADOW{128, 128, 128};
 constexpr colour HIGHLIGHT{255, 255, 255};
 constexpr colour TEXT{0, 0, 0};
 
-void put(sdl::Window& w, int32_t x, int32_t y, colour c) {
+void put(winsys::Window& w, int32_t x, int32_t y, colour c) {
   if (x < 0 || y < 0 || x >= w.pixel_width || y >= w.pixel_height) return;
   uint8_t* p = &w.pixels[(static_cast<size_t>(y) * w.pixel_width + x) * 4];
   p[0] = c.b;
@@ -37,13 +40,13 @@ void put(sdl::Window& w, int32_t x, int32_t y, colour c) {
   p[3] = 255;
 }
 
-void fill(sdl::Window& w, int32_t left, int32_t top, int32_t right, int32_t bottom, colour c) {
+void fill(winsys::Window& w, int32_t left, int32_t top, int32_t right, int32_t bottom, colour c) {
   for (int32_t y = top; y < bottom; ++y)
     for (int32_t x = left; x < right; ++x) put(w, x, y, c);
 }
 
 // Text with its line box's top-left corner at (x, y), cut at the right edge `clip`.
-void draw_text(sdl::Window& w, const std::string& text, int32_t x, int32_t y, int32_t clip) {
+void draw_text(winsys::Window& w, const std::string& text, int32_t x, int32_t y, int32_t clip) {
   text_coverage line;
   if (text.empty() || !rasterise_text(text.c_str(), STATUS_TEXT_PIXELS, line)) return;
   for (int32_t row = 0; row < line.HEIGHT; ++row)
@@ -64,7 +67,7 @@ int32_t text_height() {
   return height;
 }
 
-void paint_status(sdl::Window& w) {
+void paint_status(winsys::Window& w) {
   const int32_t width = w.pixel_width, height = w.pixel_height;
   fill(w, 0, 0, width, height, FACE);
   fill(w, 0, 0, width, 1, HIGHLIGHT);
@@ -94,34 +97,34 @@ void paint_status(sdl::Window& w) {
 int32_t status_window_proc(HANDLE window, int32_t message, int32_t wparam, int32_t lparam) {
   if (static_cast<uint32_t>(message) == WM_PAINT) {
     begin_paint(window);
-    if (sdl::Window* w = find_window(window)) paint_status(*w);
+    if (winsys::Window* w = find_window(window)) paint_status(*w);
     end_paint(window);
     return 0;
   }
   return def_window_proc(window, message, wparam, lparam);
 }
 
-sdl::Window* status_window(HANDLE status) {
-  sdl::Window* w = find_window(status);
-  return (w && w->class_name == sdl::STATUS_CLASS) ? w : nullptr;
+winsys::Window* status_window(HANDLE status) {
+  winsys::Window* w = find_window(status);
+  return (w && w->class_name == winsys::STATUS_CLASS) ? w : nullptr;
 }
 
 }  // namespace
 
 HANDLE create_status_window(uint32_t style, const char* text, HANDLE parent, int32_t id) {
-  if (!get_class_info(sdl::STATUS_CLASS, nullptr))
-    register_class({0, status_window_proc, 0, 0, 0, sdl::STATUS_CLASS, 0});
+  if (!get_class_info(winsys::STATUS_CLASS, nullptr))
+    register_class({0, status_window_proc, 0, 0, 0, winsys::STATUS_CLASS, 0});
   RECT pr;
   if (!get_window_rect(parent, &pr)) return 0;
   const int32_t width = pr.RIGHT - pr.LEFT, height = pr.BOTTOM - pr.TOP;
-  const HANDLE h = create_window(sdl::STATUS_CLASS, text, style | WS_CHILD, 0, height - STATUS_HEIGHT, width,
+  const HANDLE h = create_window(winsys::STATUS_CLASS, text, style | WS_CHILD, 0, height - STATUS_HEIGHT, width,
                                  STATUS_HEIGHT, parent, id);
   if (h) set_status_text(h, 0, text);
   return h;
 }
 
 bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || count < 0 || (count > 0 && !edges)) return false;
   w->parts.assign(edges, edges + count);
   if (w->texts.size() < static_cast<size_t>(std::max(count, 1))) w->texts.resize(std::max(count, 1));
@@ -129,7 +132,7 @@ bool set_status_parts(HANDLE status, int32_t count, const int32_t* edges) {
 }
 
 bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* parts) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w) return false;
   if (text) *text = w->texts.empty() ? std::string() : w->texts[0];
   if (parts) *parts = w->parts;
@@ -137,7 +140,7 @@ bool get_status_window(HANDLE status, std::string* text, std::vector<int32_t>* p
 }
 
 bool set_status_text(HANDLE status, int32_t part, const char* text) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || part < 0 || part > 255) return false;
   if (w->texts.size() <= static_cast<size_t>(part)) w->texts.resize(part + 1);
   w->texts[part] = text ? text : "";
@@ -145,7 +148,7 @@ bool set_status_text(HANDLE status, int32_t part, const char* text) {
 }
 
 bool get_status_text(HANDLE status, int32_t part, std::string* text) {
-  sdl::Window* w = status_window(status);
+  winsys::Window* w = status_window(status);
   if (!w || part < 0 || static_cast<size_t>(part) >= w->texts.size()) return false;
   if (text) *text = w->texts[part];
   return true;

@@ -1,12 +1,12 @@
 // Bitmaps, palettes, memory device contexts, pixel copies, regions and window shapes of the
-// windowing layer (implemented in toolkit/platform/sdl/). Handles are numbers, 0 meaning none.
+// portable window system. Handles are numbers, 0 meaning none.
 // Pixels are true colour throughout: palettes are kept as objects but colour nothing.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/winsys/types.h"
 
 namespace Palvento::platform {
 
@@ -85,17 +85,6 @@ bool get_region_rects(HANDLE region, std::vector<RECT>* rects);
 // only the inside is drawn.
 bool set_window_region(HANDLE window, HANDLE region, bool redraw);
 HANDLE get_window_region(HANDLE window);
-// Moves a child within its parent's client area (or a top-level window on the screen) and
-// resizes it; the child's pixels keep their top-left part.
-bool move_window(HANDLE window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
-// The visible child under a client point of `window` (inside its shape), the deepest one; the
-// window itself when none. *client receives the point in that window's client coordinates.
-HANDLE child_window_from_point(HANDLE window, int32_t x, int32_t y, POINT* client);
-
-// Draws every visible child of the top-level window over the current OpenGL back buffer, each
-// clipped to its shape, leaving all OpenGL state as it was. swap_buffers does this first.
-void draw_child_windows(HANDLE window);
-
 // Live bitmaps, palettes, regions and memory device contexts (for leak checks in tests).
 size_t count_gdi_objects();
 
