@@ -1,12 +1,19 @@
 // Outline text and picking: INITTEXT flat and extruded beside FTGL's polygon and extrude fonts
-// building the same glyphs from the same font file, and one pick of the two-square list.
+// building the same glyphs from the same font file, each with the triangles its glyph set
+// draws (counted in OpenGL's feedback mode, so both are counted the same way), and one pick of
+// the two-square list. Counting: this driver's feedback mode leaves out the quads of display
+// lists (the walls of our extruded glyphs), while its clipping-input query counts a quad as one
+// primitive; the quads the feedback missed are counted from the query, two triangles each.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <FTGL/ftgl.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Palvento.h"
 #include "platform/encoding.h"
@@ -41,6 +48,79 @@ const std::wstring& glyph_text() {
   return text;
 }
 
+// Triangles that `draw` sends to the rasteriser, culling off, in an orthographic box that holds
+// a line of text `length` long seen turned (a wall seen edge-on would count for nothing);
+// -1 if the feedback buffer was too small.
+template <class DRAW>
+double triangles_drawn(double length, DRAW draw) {
+  auto primitives = [&] {
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, query);
+    draw();
+    glEndQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB);
+    GLuint64 n = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &n);
+    glDeleteQueries(1, &query);
+    return static_cast<double>(n);
+  };
+  std::vector<GLfloat> buffer(size_t(1) << 24);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+  glDisable(GL_CULL_FACE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(-2 * length, 2 * length, -2 * length, 2 * length, -2 * length, 2 * length);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRotatef(30, 1, 0, 0);
+  glRotatef(30, 0, 1, 0);
+  draw();
+  const GLint values = glRenderMode(GL_RENDER);
+  const double queried = primitives();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+  if (values < 0) return -1;
+  double triangles = 0;
+  for (GLint i = 0; i < values;) {
+    const auto token = static_cast<GLint>(buffer[i++]);
+    if (token == GL_POLYGON_TOKEN) {
+      const auto n = static_cast<GLint>(buffer[i++]);
+      triangles += n - 2;
+      i += 3 * n;
+    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+               token == GL_COPY_PIXEL_TOKEN) {
+      i += 3;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      i += 6;
+    } else {
+      i += 1;  // pass-through: one value
+    }
+  }
+  return queried > triangles ? triangles + 2 * (queried - triangles) : triangles;
+}
+
+// The glyph set's triangles: every glyph, laid out in one line.
+double inittext_triangles(float depth) {
+  INITTEXT(depth, 0, 0, 0);
+  const std::wstring& text = glyph_text();
+  std::string codes;
+  for (int c = 0; c < 255; ++c) {
+    char32_t cp = platform::cp1252_to_unicode(static_cast<uint8_t>(c));
+    if (text.find(static_cast<wchar_t>(cp)) != std::wstring::npos) codes += static_cast<char>(c);
+  }
+  double t = triangles_drawn(codes.size() * 1.5, [&] { PUTGLTEXT3D(0, 0, 0, 1, codes); });
+  DELETEGLTEXT();
+  return t;
+}
+
 void bench_inittext(benchmark::State& state, float depth) {
   window();
   for (auto _ : state) {
@@ -50,6 +130,7 @@ void bench_inittext(benchmark::State& state, float depth) {
     state.ResumeTiming();
   }
   state.counters["glyphs"] = static_cast<double>(glyph_text().size());
+  state.counters["triangles"] = inittext_triangles(depth);
 }
 
 // FTGL builds a glyph's display list the first time the glyph is needed; measuring the string
@@ -68,6 +149,12 @@ void bench_ftgl(benchmark::State& state, float depth) {
     state.ResumeTiming();
   }
   state.counters["glyphs"] = static_cast<double>(glyph_text().size());
+  Font font(font_path().c_str());
+  font.FaceSize(72);
+  font.Depth(depth * 72);
+  // The same meshes drawn directly: this driver's feedback mode fails on FTGL's glyph lists.
+  font.UseDisplayList(false);
+  state.counters["triangles"] = triangles_drawn(glyph_text().size() * 72 * 1.5, [&] { font.Render(glyph_text().c_str()); });
 }
 
 void BM_INITTEXT_flat(benchmark::State& s) { bench_inittext(s, 0); }

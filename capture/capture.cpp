@@ -2,6 +2,8 @@
 // as meshes, the slot's own list names put back.
 #include "capture.h"
 
+#include <utility>
+
 #include "modeltable.h"
 
 namespace VORM_Model {
@@ -35,19 +37,32 @@ model_mesh capture_model(Palvento::LONGINT NUM) {
   return mesh;
 }
 
+namespace {
+
+// Appends b to the batch of its look in `out`, or moves it there as a new one.
+template <class BATCH>
+void join(std::vector<batch>& out, BATCH&& b) {
+  for (batch& o : out)
+    if (o.state == b.state) {
+      o.vertices.insert(o.vertices.end(), b.vertices.begin(), b.vertices.end());
+      return;
+    }
+  out.push_back(std::forward<BATCH>(b));
+}
+
+}  // namespace
+
 std::vector<batch> merged(const model_mesh& mesh) {
   std::vector<batch> out;
   for (const auto& kind : mesh.kinds)
-    for (const batch& b : kind) {
-      batch* same = nullptr;
-      for (batch& o : out)
-        if (o.state == b.state) same = &o;
-      if (!same) {
-        out.push_back(batch{b.state, {}});
-        same = &out.back();
-      }
-      same->vertices.insert(same->vertices.end(), b.vertices.begin(), b.vertices.end());
-    }
+    for (const batch& b : kind) join(out, b);
+  return out;
+}
+
+std::vector<batch> merged(model_mesh&& mesh) {
+  std::vector<batch> out;
+  for (auto& kind : mesh.kinds)
+    for (batch& b : kind) join(out, std::move(b));
   return out;
 }
 

@@ -61,6 +61,8 @@ model_mesh capture_model(Palvento::LONGINT NUM);
 
 // All batches of a model joined by look, in order of first appearance.
 std::vector<batch> merged(const model_mesh& mesh);
+// The same, taking the vertices over instead of copying them where it can.
+std::vector<batch> merged(model_mesh&& mesh);
 
 // Number of triangles in a model.
 std::size_t triangle_count(const model_mesh& mesh);

@@ -24,8 +24,7 @@ void quaternion_multiply(const float a[4], const float b[4], float out[4]) {
 }  // namespace
 
 int add_model_mesh(scene& s, int NUM, const std::string& name, int image) {
-  const capture::model_mesh captured = capture::capture_model(NUM);
-  s.meshes.push_back(mesh{name, capture::merged(captured), image});
+  s.meshes.push_back(mesh{name, capture::merged(capture::capture_model(NUM)), image});
   return static_cast<int>(s.meshes.size()) - 1;
 }
 

@@ -19,10 +19,11 @@ constexpr long long MAX_MODEL_VERTICES = 2'000'000;
 // element's segment bounds overflow.
 long long model_vertex_count(Palvento::LONGINT NUM);
 
-// Compiles slot NUM (0..150) into eight fresh lists stored in the slot's list fields. The model
-// is measured first (model_vertex_count): one over the bound stops before any list is begun.
-// An element whose values take a coordinate beyond single precision stops too, naming it:
-// nothing infinite or NaN reaches OpenGL.
+// Compiles slot NUM (0..150) into eight fresh lists stored in the slot's list fields. Needs the
+// window's OpenGL context (stops without a current one). The model is measured first
+// (model_vertex_count): one over the bound stops before any list is begun. An element whose
+// values take a coordinate beyond single precision stops too, naming it: nothing infinite or
+// NaN reaches OpenGL.
 void BUILDMODELVORM(Palvento::LONGINT NUM);
 
 // Issues every element frame of slot NUM at once, in kind order, without compiling lists:

@@ -41,7 +41,8 @@ struct pcx_image {
 
 // Decodes the PCX file FN and uploads it; the new texture's name, or 0 when a side is not a
 // power of two or the image holds more than 8192 x 8192 pixels. A file that cannot be opened
-// or read stops the program (input/output error).
+// or read stops the program (input/output error), and so does a call with no current OpenGL
+// context.
 LONGWORD LOADPCX(const std::string& FN);
 
 // True when N is 1, 2, 4, 8, ...; false for 0, negative and every other number.

@@ -17,8 +17,10 @@ struct text_file {
   bool open;
 };
 
-inline text_file FILEIN{};     // the open value file
-inline std::string FILELINE;  // its current marker line; kept after LOADFILEEND
+// The open value file.
+inline text_file FILEIN{};
+// Its current marker line; kept after LOADFILEEND.
+inline std::string FILELINE;
 
 // Longest file name taken when a file is tested or opened.
 constexpr std::size_t MAX_FILE_NAME = 255;
@@ -40,6 +42,7 @@ void LOADFILEBEGIN(const std::string& FILENAME);
 // One integer or float from the slice (X, LENGHT) of the current marker line; VERTICAL first
 // advances to the next marker line.
 LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
+// The same for a float ("." as separator whatever the regional settings).
 SINGLE LOADFILEDATEF(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
 
 // Closes the value file.

@@ -103,12 +103,13 @@ eventually named_102 || fail "$REASON"
 # Press on the circle, drag off it and release on the scene: no command. A click on a corner
 # of the circle's square, outside its shape, is no command either. The star's click comes
 # after them: once its command is printed, any command of theirs would have been printed before.
-xdotool mousemove $((X + 62)) $((Y + 62)) sleep 0.3 mousedown 1 sleep 0.3
-xdotool mousemove $((X + 300)) $((Y + 62)) sleep 0.3 mouseup 1 sleep 0.3
-xdotool mousemove $((X + CIRCLE_X + 2)) $((Y + CIRCLE_Y + 2)) sleep 0.3 click 1
+# The button reacts to the messages in the order they come, however fast they follow.
+xdotool mousemove $((X + 62)) $((Y + 62)) mousedown 1
+xdotool mousemove $((X + 300)) $((Y + 62)) mouseup 1
+xdotool mousemove $((X + CIRCLE_X + 2)) $((Y + CIRCLE_Y + 2)) click 1
 
 # The star: a click names command 103.
-xdotool mousemove $((X + 61)) $((Y + 243)) sleep 0.3 click 1
+xdotool mousemove $((X + 61)) $((Y + 243)) click 1
 eventually command_printed "comando 103 stella" || fail "no command 103"
 [ "$(commands)" = 2 ] || fail "a command without a completed click on a shape"
 named_103() { screenshot clicked_star && status_reads clicked_star 202 797 "Ultimo comando: 103 (stella)"; }

@@ -582,6 +582,20 @@ TEST(vorm_render, TurnsWithYawAndPitch) {
   EXPECT_NEAR(a.hi_y - a.lo_y, b.hi_y - b.lo_y, 4);
 }
 
+TEST(vorm_render, NeedsNoDisplayAndNoDriverChosen) {
+  TempDir dir;
+  // Without a display and without a driver named, the tool asks for the screenless one itself.
+  std::map<std::string, std::string> kept;
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* v = std::getenv(name)) kept[name] = v;
+    unsetenv(name);
+  }
+  const int code = vorm_tool::run_render({source_dir() + "/modelli/ruota00.vorm", "-o", dir.path + "/w.png", "--size", "32x32"});
+  for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_GT(look_at(dir.path + "/w.png").lit, 0);
+}
+
 TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
   TempDir dir;
   const std::string model = dir.write("box.vorm", bounds_model());

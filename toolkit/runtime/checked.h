@@ -39,6 +39,7 @@ inline long long range_checked(long long v, long long lo, long long hi) {
   return v;
 }
 
+// a + b; stops with an overflow error when the sum does not fit in T.
 template <class T>
 T checked_add(T a, T b) {
   T r;
@@ -46,6 +47,7 @@ T checked_add(T a, T b) {
   return r;
 }
 
+// a - b; stops with an overflow error when the difference does not fit in T.
 template <class T>
 T checked_sub(T a, T b) {
   T r;
@@ -53,6 +55,7 @@ T checked_sub(T a, T b) {
   return r;
 }
 
+// a * b; stops with an overflow error when the product does not fit in T.
 template <class T>
 T checked_mul(T a, T b) {
   T r;

@@ -11,10 +11,12 @@ struct FatalError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An index outside its declared bounds, or a value outside its range.
 struct RangeCheckError : FatalError {
   RangeCheckError() : FatalError("Range check error") {}
 };
 
+// A checked integer operation whose result does not fit.
 struct OverflowError : FatalError {
   OverflowError() : FatalError("Arithmetic overflow") {}
 };
@@ -25,6 +27,7 @@ struct ConversionError : FatalError {
   using FatalError::FatalError;
 };
 
+// A failed file operation; the text names it and the file.
 struct InOutError : FatalError {
   using FatalError::FatalError;
 };
@@ -34,7 +37,9 @@ struct ProgramExit {
   int code;
 };
 
+// Throws RangeCheckError.
 [[noreturn]] void range_check_error();
+// Throws OverflowError.
 [[noreturn]] void overflow_error();
 
 // Exit code of the entry after a fatal stop.
