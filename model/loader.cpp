@@ -132,6 +132,7 @@ void LOADMODELVORM(PCHAR VORMFILE, LONGINT NUM) {
 
   SINGLE x = next_float();
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];  // a slot outside 0..150 stops here, before any store
+  FILEMDLVORM[NUM] = VORMFILE;          // named by the builder's stops
   m.CONRECTION.X = x;
   m.CONRECTION.Y = next_float();
   m.CONRECTION.Z = next_float();

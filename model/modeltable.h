@@ -1,6 +1,7 @@
 // The model table: 151 model slots, each a placement and eight element tables of parallel
 // arrays, plus the per-slot texture arrays. Program-lifetime globals, zero at start.
 #pragma once
+#include <string>
 #include <type_traits>
 
 #include "Palvento.h"
@@ -328,5 +329,7 @@ inline per_slot<TGATEXTURE> TEXTUREMDLVORMTGA;
 inline per_slot<LONGWORD> TEXTUREMDLVORMPCX;
 // The image name each slot was given (LOADTEXTUREMODEL); PUTMODELVORM binds by its ending.
 inline per_slot<PCHAR> IMAGEMDLVORM;
+// The model file last loaded into each slot (LOADMODELVORM), named by the builder's stops.
+inline per_slot<std::string> FILEMDLVORM;
 
 }  // namespace VORM_Model

@@ -34,4 +34,12 @@ void GIUTOTUBO_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT DIVISIO
 void GIUTOTUBO2_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT DIVISION,
                  LONGINT START, LONGINT FINE, SINGLE R, SINGLE RY1, SINGLE RY2, SINGLE H);
 
+// Vertices one strip of each emitter (front or twin alike) gives for these values, counted
+// the way its loop runs, without running it; an empty strip counts as one (it takes room in a
+// list). The last segment is computed as the emitters do, so the same values stop here with
+// their overflow error.
+long long conotronco_vertex_count(LONGINT NUMPOINTS, LONGINT START, LONGINT FINE);
+long long disco_vertex_count(LONGINT NUMPOINTS, LONGINT START, LONGINT FINE);
+long long giutotubo_vertex_count(LONGINT NUMPOINTS, LONGINT DIVISION, LONGINT START, LONGINT FINE);
+
 }  // namespace VORM_Model

@@ -2,6 +2,7 @@
 #include "runtime/fatal.h"
 
 #include <cstdio>
+#include <new>
 
 namespace Palvento {
 
@@ -16,6 +17,11 @@ int run_program(const char* program, int (*body)()) {
     return e.code;
   } catch (const FatalError& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return FATAL_EXIT_CODE;
+  } catch (const std::bad_alloc&) {
+    // Running out of memory is a fatal stop like the others, not an abort. The text is a
+    // literal: nothing more is allocated to report it.
+    std::fprintf(stderr, "%s: Out of memory\n", program);
     return FATAL_EXIT_CODE;
   }
 }

@@ -45,8 +45,8 @@ struct ProgramExit {
 // Exit code of the entry after a fatal stop.
 constexpr int FATAL_EXIT_CODE = 2;
 
-// Runs the program body: fatal stops become one line on stderr and FATAL_EXIT_CODE,
-// ProgramExit becomes its code. `program` is the name written before the message.
+// Runs the program body: fatal stops, and running out of memory (std::bad_alloc), become one
+// line on stderr and FATAL_EXIT_CODE, ProgramExit becomes its code. `program` is the name written before the message.
 int run_program(const char* program, int (*body)());
 
 }  // namespace Palvento
