@@ -86,6 +86,7 @@ void load_model() {
     LOADMODELVORM(model_file, TRYING);
     framing f = frame_of(TRYING);
     VORMMDL[SHOWN] = VORMMDL[TRYING];
+    FILEMDLVORM[SHOWN] = FILEMDLVORM[TRYING];
     BUILDMODELVORM(SHOWN);
     frame = f;
   } catch (const FatalError& e) {

@@ -183,7 +183,7 @@ void read_kind(TABLE& t, const char* table, void (*read_element)(TABLE&, LONGINT
 
 namespace {
 
-void read_model(LONGINT NUM) {
+void read_model(PCHAR VORMFILE, LONGINT NUM) {
   SINGLE x = read_placement("X");
   TGLPRIMITIVEMODEL* slot;
   try {
@@ -193,6 +193,7 @@ void read_model(LONGINT NUM) {
     rethrow_at_field(e, "CONRECTION", "X", 0);
   }
   TGLPRIMITIVEMODEL& m = *slot;
+  FILEMDLVORM[NUM] = VORMFILE;  // named by the builder's stops
   m.CONRECTION.X = x;
   m.CONRECTION.Y = read_placement("Y");
   m.CONRECTION.Z = read_placement("Z");
@@ -221,7 +222,7 @@ void LOADMODELVORM(PCHAR VORMFILE, LONGINT NUM) {
     throw;
   }
   try {
-    read_model(NUM);
+    read_model(VORMFILE, NUM);
   } catch (Palvento::FatalError&) {
     // Whoever catches the stop (a checking tool goes on to its next file) finds no file open.
     Palvento::LOADFILEEND();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/filebytes.h"
 #include "platform/files.h"
 #include "platform/regional.h"
 #include "runtime/checked.h"
@@ -391,13 +392,9 @@ void next_marker_line() {
 BOOLEAN FILEEXIST(const std::string& NOMEFILE) {
   std::string name = cut_name(NOMEFILE);
   if (name.empty()) return false;
-  std::FILE* in = platform::open_file(name, "rb");
-  if (!in) return false;
-  // A directory opens here but cannot be read as text.
-  struct stat st;
-  bool readable = fstat(fileno(in), &st) == 0 && !S_ISDIR(st.st_mode);
-  std::fclose(in);
-  return readable;
+  // Only a regular file that opens counts: a FIFO or device is missing, and is never opened
+  // in a way that could wait.
+  return platform::data_file_readable(name);
 }
 
 void READSTR(LONGINT X, LONGINT LENGHT, const std::string& CHAR, text_file& F, std::string& S) {

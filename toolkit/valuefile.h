@@ -23,9 +23,12 @@ struct text_file {
   long line = 0;       // physical number (from 1) of the last line read, every line counted
 };
 
-inline text_file FILEIN{};     // the open value file
-inline std::string FILELINE;  // its current marker line; kept after LOADFILEEND
-inline long FILELINENUMBER = 0;  // physical line of FILELINE in FILEIN, for error reports
+// The open value file.
+inline text_file FILEIN{};
+// Its current marker line; kept after LOADFILEEND.
+inline std::string FILELINE;
+// The physical line of FILELINE in FILEIN (from 1), for error reports.
+inline long FILELINENUMBER = 0;
 
 // Longest file name taken when a file is tested or opened.
 constexpr std::size_t MAX_FILE_NAME = 255;
@@ -50,6 +53,7 @@ void LOADFILEBEGIN(const std::string& FILENAME);
 // in the file and line while the file is open; a float written with the other of "." and ","
 // as decimal separator gets a note naming the separator in force and where it comes from.
 LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
+// The same for a float ("." as separator whatever the regional settings).
 SINGLE LOADFILEDATEF(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
 
 // Closes the value file.

@@ -3,6 +3,7 @@
 #include "runtime/fatal.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/messagebox.h"
 
@@ -80,6 +81,11 @@ int run_program(const char* program, int (*body)()) {
     // a display the box is left out quietly, the line above has said it all.
     if (platform::message_box_handler_installed())
       platform::message_box(report.c_str(), "Error", platform::MB_OK | platform::MB_ICONERROR | platform::MB_QUIET_WITHOUT_DESKTOP);
+    return FATAL_EXIT_CODE;
+  } catch (const std::bad_alloc&) {
+    // Running out of memory is a fatal stop like the others, not an abort. The text is a
+    // literal: nothing more is allocated to report it.
+    std::fprintf(stderr, "%s: Out of memory\n", program);
     return FATAL_EXIT_CODE;
   }
 }

@@ -23,10 +23,12 @@ struct FatalError : std::runtime_error {
   std::string text;     // all of the above as one report, control characters escaped
 };
 
+// An index outside its declared bounds, or a value outside its range.
 struct RangeCheckError : FatalError {
   RangeCheckError() : FatalError("Range check error") {}
 };
 
+// A checked integer operation whose result does not fit.
 struct OverflowError : FatalError {
   OverflowError() : FatalError("Arithmetic overflow") {}
 };
@@ -37,6 +39,7 @@ struct ConversionError : FatalError {
   using FatalError::FatalError;
 };
 
+// A failed file operation; the text names it and the file.
 struct InOutError : FatalError {
   using FatalError::FatalError;
 };
@@ -46,7 +49,9 @@ struct ProgramExit {
   int code;
 };
 
+// Throws RangeCheckError.
 [[noreturn]] void range_check_error();
+// Throws OverflowError.
 [[noreturn]] void overflow_error();
 
 // Places a stop in a file and a line, names the field being read, or adds the note; each
@@ -63,8 +68,9 @@ std::string escape_controls(std::string_view text);
 constexpr int FATAL_EXIT_CODE = 2;
 
 // Runs the program body: a fatal stop becomes its report on stderr (after "PROGRAM: ") and
-// FATAL_EXIT_CODE; ProgramExit becomes its code. When the program has put desktop message
-// boxes in place, the report is also shown in a box captioned "Error".
+// FATAL_EXIT_CODE, running out of memory (std::bad_alloc) one line and FATAL_EXIT_CODE;
+// ProgramExit becomes its code. When the program has put desktop message boxes in place, a
+// fatal stop's report is also shown in a box captioned "Error".
 int run_program(const char* program, int (*body)());
 
 }  // namespace Palvento
