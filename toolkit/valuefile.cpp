@@ -78,16 +78,23 @@ std::size_t line_end(const std::string& data, std::size_t from) {
 }
 
 // The next line of F without its end (LF, CR LF or a lone CR); false at the end of the file.
-// A line is read whole, however long; `line` stays valid until the next read of F.
-bool next_line(text_file& f, std::string_view& line) {
+// A line is read whole, however long; `line` stays valid until the next read of F. With
+// `markers_only`, a line that shows it is no marker line (column 2 is not "[") is dropped as
+// it is read and handed out empty, so a long comment never fills the memory.
+bool next_line(text_file& f, std::string_view& line, bool markers_only = false) {
+  bool dropped = false;
   std::size_t e = line_end(f.data, f.pos);
   while (e == f.data.size()) {
+    if (markers_only && (dropped || (e - f.pos >= 2 && f.data[f.pos + 1] != '['))) {
+      f.pos = e;  // the next refill forgets it
+      dropped = true;
+    }
     std::size_t scanned = e - f.pos;
     if (!refill(f)) break;
     e = line_end(f.data, f.pos + scanned);
   }
   const std::size_t n = f.data.size();
-  if (f.pos >= n) return false;
+  if (f.pos >= n && !dropped) return false;
   // A CR at the end of the buffer may be the first half of a CR LF.
   if (e + 1 == n && f.data[e] == '\r') {
     std::size_t offset = e - f.pos;
@@ -95,7 +102,7 @@ bool next_line(text_file& f, std::string_view& line) {
     e = f.pos + offset;
   }
   const char* d = f.data.data();
-  line = std::string_view(d + f.pos, e - f.pos);
+  line = dropped ? std::string_view() : std::string_view(d + f.pos, e - f.pos);
   if (e < f.data.size()) e += (d[e] == '\r' && e + 1 < f.data.size() && d[e + 1] == '\n') ? 2 : 1;
   f.pos = e;
   ++f.line;
@@ -381,7 +388,7 @@ void next_marker_line() {
   require_open(FILEIN);
   std::string_view line;
   do {
-    if (!next_line(FILEIN, line)) end_of_file_error(FILEIN);
+    if (!next_line(FILEIN, line, true)) end_of_file_error(FILEIN);
   } while (line.size() < 2 || line[1] != '[');
   FILELINE.assign(line);
   FILELINENUMBER = FILEIN.line;
