@@ -383,15 +383,25 @@ void close_file(text_file& f) {
 }
 
 // Advances FILELINE to the next marker line of the open value file: READSTR(2, 1, "[") with
-// the slice test written out, as every value read runs it.
+// the slice test written out, as every value read runs it. A line that ends inside the buffer,
+// with the byte after its end there too, is taken on the spot; next_line does the rest.
 void next_marker_line() {
   require_open(FILEIN);
+  text_file& f = FILEIN;
   std::string_view line;
   do {
-    if (!next_line(FILEIN, line, true)) end_of_file_error(FILEIN);
+    const std::size_t e = line_end(f.data, f.pos);
+    if (e + 1 < f.data.size()) {
+      const char* d = f.data.data();
+      line = std::string_view(d + f.pos, e - f.pos);
+      f.pos = e + ((d[e] == '\r' && d[e + 1] == '\n') ? 2 : 1);
+      ++f.line;
+    } else if (!next_line(f, line, true)) {
+      end_of_file_error(f);
+    }
   } while (line.size() < 2 || line[1] != '[');
   FILELINE.assign(line);
-  FILELINENUMBER = FILEIN.line;
+  FILELINENUMBER = f.line;
 }
 
 }  // namespace
