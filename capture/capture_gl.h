@@ -126,3 +126,9 @@ const GLubyte* capture_glGetString(GLenum name);
 #define GIUTOTUBO2_ capture_GIUTOTUBO2_
 #define BUILDMODELVORM capture_BUILDMODELVORM
 #define emit_model_immediate capture_emit_model_immediate
+#define calotta_vertex_count capture_calotta_vertex_count
+#define toroide_vertex_count capture_toroide_vertex_count
+#define conotronco_vertex_count capture_conotronco_vertex_count
+#define disco_vertex_count capture_disco_vertex_count
+#define giutotubo_vertex_count capture_giutotubo_vertex_count
+#define model_vertex_count capture_model_vertex_count

@@ -4,6 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <string>
+
 #include "faces.h"
 #include "glcontext.h"
 #include "modeltable.h"
@@ -59,20 +62,77 @@ void back_side(LONGINT setbackface, EMIT emit_twin) {
   glCullFace(GL_BACK);
 }
 
-// Issues the element frames of one kind; the bound is read once.
+// Stops the program for element i of a kind of slot NUM, naming the model's file.
+[[noreturn]] void element_stop(LONGINT NUM, const char* kind, LONGINT i, const std::string& what) {
+  const std::string& file = FILEMDLVORM[NUM];
+  const std::string model = file.empty() ? "model slot " + std::to_string(NUM) : "model \"" + file + "\"";
+  throw FatalError(model + ", " + kind + " " + std::to_string(i) + ": " + what);
+}
+
+// Issues the element frames of one kind; the bound is read once. An overflow in an element's
+// arithmetic (a coordinate beyond single precision) stops naming the element.
 template <class TABLE, class ELEMENT>
-void emit_kind(const TABLE& table, ELEMENT element) {
+void emit_kind(LONGINT NUM, const char* kind, const TABLE& table, ELEMENT element) {
   const LONGINT count = table.COUNT;
-  for (LONGINT i = 1; i <= count; ++i) element(table, i);
+  for (LONGINT i = 1; i <= count; ++i) {
+    try {
+      element(table, i);
+    } catch (const OverflowError&) {
+      element_stop(NUM, kind, i, "a value beyond single precision, refused");
+    }
+  }
 }
 
 // Stores a list name for one kind (a fresh one unless given) and records its elements.
 template <class TABLE, class ELEMENT>
-void build_kind(TABLE& table, LONGWORD& list_field, ELEMENT element, LONGWORD name = 0) {
+void build_kind(LONGINT NUM, const char* kind, TABLE& table, LONGWORD& list_field, ELEMENT element,
+                LONGWORD name = 0) {
   list_field = name ? name : glGenLists(1);
   glNewList(list_field, GL_COMPILE);
-  emit_kind(table, element);
+  emit_kind(NUM, kind, table, element);
   glEndList();
+}
+
+// Vertices of one element of each kind, front and back side, as the element functions below
+// emit them.
+LONGINT sides(LONGINT setbackface) { return on(setbackface) ? 2 : 1; }
+
+long long triangle_vertices(const TGLTRIANGLE& t, LONGINT i) { return 3 * sides(t.SETBACKFACE[i]); }
+long long quad_vertices(const TGLQUAD& q, LONGINT i) { return 4 * sides(q.SETBACKFACE[i]); }
+long long cube_vertices(const TGLCUBE&, LONGINT) { return 24; }
+long long joint_tube_vertices(const TGLJOINTTUBE& j, LONGINT i) {
+  return saturating_mul(giutotubo_vertex_count(j.N[i], j.DIVISION[i], j.START[i], j.FINE[i]), sides(j.SETBACKFACE[i]));
+}
+long long morph_tube_vertices(const TGLMORPHTUBE& m, LONGINT i) {
+  const long long one = on(m.SETPLANETEXTURE[i]) ? disco_vertex_count(m.N[i], m.START[i], m.FINE[i])
+                                                 : conotronco_vertex_count(m.N[i], m.START[i], m.FINE[i]);
+  return saturating_mul(one, sides(m.SETBACKFACE[i]));
+}
+long long semisphere_vertices(const TGLSEMISPHERE& s, LONGINT i) {
+  return calotta_vertex_count(s.R[i], s.N[i], s.ND1[i], s.ND2[i], s.NDS[i], s.NDI[i]);
+}
+long long sphere_vertices(const TGLSPHERE& s, LONGINT i) { return calotta_vertex_count(s.R[i], s.N[i], 1, 2, 0, 0); }
+long long torus_vertices(const TGLTORUS& t, LONGINT i) { return toroide_vertex_count(t.SIDES[i], t.RINGS[i]); }
+
+// Adds one kind's elements to the running total, stopping at the element that takes it over
+// the bound (or whose segment bounds overflow). A count above 100 is left to the build, which
+// stops on element 101 with a range-check error after recording the first 100.
+template <class TABLE>
+void count_kind(LONGINT NUM, const char* kind, const TABLE& table, long long (*vertices)(const TABLE&, LONGINT),
+                long long& total) {
+  const LONGINT count = std::min<LONGINT>(table.COUNT, per_element<LONGINT>::HIGH);
+  for (LONGINT i = 1; i <= count; ++i) {
+    long long n;
+    try {
+      n = vertices(table, i);
+    } catch (const OverflowError&) {
+      element_stop(NUM, kind, i, "its segment bounds overflow, refused");
+    }
+    total = saturating_add(total, n);
+    if (total > MAX_MODEL_VERTICES)
+      element_stop(NUM, kind, i,
+                   "the model would hold more than " + std::to_string(MAX_MODEL_VERTICES) + " vertices, the limit");
+  }
 }
 
 void triangle(const TGLTRIANGLE& t, LONGINT i) {
@@ -150,31 +210,47 @@ void torus(const TGLTORUS& t, LONGINT i) {
 
 }  // namespace
 
+long long model_vertex_count(LONGINT NUM) {
+  const TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
+  long long total = 0;
+  count_kind(NUM, "triangle", m.TRIANGLE, triangle_vertices, total);
+  count_kind(NUM, "quad", m.QUAD, quad_vertices, total);
+  count_kind(NUM, "cube", m.CUBE, cube_vertices, total);
+  count_kind(NUM, "joint tube", m.JOINTTUBE, joint_tube_vertices, total);
+  count_kind(NUM, "morph tube", m.MORPHTUBE, morph_tube_vertices, total);
+  count_kind(NUM, "semisphere", m.SEMISPHERE, semisphere_vertices, total);
+  count_kind(NUM, "sphere", m.SPHERE, sphere_vertices, total);
+  count_kind(NUM, "torus", m.TORUS, torus_vertices, total);
+  return total;
+}
+
 void BUILDMODELVORM(LONGINT NUM) {
   Palvento::require_gl_context("BUILDMODELVORM");
   // The first list name is requested before the slot is touched: a bad slot stops after it.
   const LONGWORD first = glGenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
-  build_kind(m.TRIANGLE, m.TRIANGLE.TRIANGLE, triangle, first);
-  build_kind(m.QUAD, m.QUAD.QUAD, quad);
-  build_kind(m.CUBE, m.CUBE.CUBE, cube);
-  build_kind(m.JOINTTUBE, m.JOINTTUBE.JOINTTUBE, joint_tube);
-  build_kind(m.MORPHTUBE, m.MORPHTUBE.MORPHTUBE, morph_tube);
-  build_kind(m.SEMISPHERE, m.SEMISPHERE.SEMISPHERE, semisphere);
-  build_kind(m.SPHERE, m.SPHERE.SPHERE, sphere);
-  build_kind(m.TORUS, m.TORUS.TORUS, torus);
+  model_vertex_count(NUM);
+  build_kind(NUM, "triangle", m.TRIANGLE, m.TRIANGLE.TRIANGLE, triangle, first);
+  build_kind(NUM, "quad", m.QUAD, m.QUAD.QUAD, quad);
+  build_kind(NUM, "cube", m.CUBE, m.CUBE.CUBE, cube);
+  build_kind(NUM, "joint tube", m.JOINTTUBE, m.JOINTTUBE.JOINTTUBE, joint_tube);
+  build_kind(NUM, "morph tube", m.MORPHTUBE, m.MORPHTUBE.MORPHTUBE, morph_tube);
+  build_kind(NUM, "semisphere", m.SEMISPHERE, m.SEMISPHERE.SEMISPHERE, semisphere);
+  build_kind(NUM, "sphere", m.SPHERE, m.SPHERE.SPHERE, sphere);
+  build_kind(NUM, "torus", m.TORUS, m.TORUS.TORUS, torus);
 }
 
 void emit_model_immediate(LONGINT NUM) {
   const TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
-  emit_kind(m.TRIANGLE, triangle);
-  emit_kind(m.QUAD, quad);
-  emit_kind(m.CUBE, cube);
-  emit_kind(m.JOINTTUBE, joint_tube);
-  emit_kind(m.MORPHTUBE, morph_tube);
-  emit_kind(m.SEMISPHERE, semisphere);
-  emit_kind(m.SPHERE, sphere);
-  emit_kind(m.TORUS, torus);
+  model_vertex_count(NUM);
+  emit_kind(NUM, "triangle", m.TRIANGLE, triangle);
+  emit_kind(NUM, "quad", m.QUAD, quad);
+  emit_kind(NUM, "cube", m.CUBE, cube);
+  emit_kind(NUM, "joint tube", m.JOINTTUBE, joint_tube);
+  emit_kind(NUM, "morph tube", m.MORPHTUBE, morph_tube);
+  emit_kind(NUM, "semisphere", m.SEMISPHERE, semisphere);
+  emit_kind(NUM, "sphere", m.SPHERE, sphere);
+  emit_kind(NUM, "torus", m.TORUS, torus);
 }
 
 }  // namespace VORM_Model

@@ -4,6 +4,8 @@
 
 namespace VORM_Model {
 
+// Draws slot NUM's eight lists under its placement, with the texture of the slot's image name
+// bound (by its ending, when that file exists).
 void PUTMODELVORM(Palvento::LONGINT NUM);
 
 }  // namespace VORM_Model

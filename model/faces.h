@@ -5,12 +5,14 @@
 
 namespace VORM_Model {
 
+// The toolkit's float type, by its short name.
 using Palvento::SINGLE;
 
 // Triangle P1, P2, P3 emitted as P1, P3, P2 with texture (0, 0), (1, 0), (1 / TX2, 1).
 // When 1 / TX2 is not finite (TX2 = 0) the apex takes s = 0.
 void TTRIANGOLO_(SINGLE TX2, SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2,
                  SINGLE X3, SINGLE Y3, SINGLE Z3);
+// The back-side twin of TTRIANGOLO_: the same vertices and order, the normal negated.
 void TTRIANGOLO2_(SINGLE TX2, SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2,
                   SINGLE X3, SINGLE Y3, SINGLE Z3);
 
@@ -18,6 +20,7 @@ void TTRIANGOLO2_(SINGLE TX2, SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE
 // front, emitted as P2, P1, P3, P4 with the whole texture mapped upright once.
 void QUAD_(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE X3,
            SINGLE Y3, SINGLE Z3, SINGLE X4, SINGLE Y4, SINGLE Z4);
+// The back-side twin of QUAD_: the same vertices and order, the normal negated.
 void QUAD2_(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE X3,
             SINGLE Y3, SINGLE Z3, SINGLE X4, SINGLE Y4, SINGLE Z4);
 

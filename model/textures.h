@@ -11,11 +11,15 @@ namespace VORM_Model {
 // characters (upper-cased) name; any other ending records the name only.
 void LOADTEXTUREMODEL(PCHAR IMGFILE, LONGINT NUM);
 
-// The three loaders. Each does nothing for a name that is not an existing file; otherwise it
-// makes a new texture (bound, 2D texturing on) and stores its name in the slot's entry.
-// A BMP that is not a readable 24-bit image makes no texture, silently.
+// The three loaders below each do nothing for a name that is not an existing file; otherwise
+// they make a new texture (bound, 2D texturing on) and store its name in the slot's entry. All
+// four need the window's OpenGL context and stop without a current one.
+//
+// BMP into TEXTUREMDLVORM[NUM]; a BMP that is not a readable image makes no texture, silently.
 void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM);
+// TGA into TEXTUREMDLVORMTGA[NUM].
 void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM);
+// PCX into TEXTUREMDLVORMPCX[NUM].
 void LOADTEXTUREPCX(const std::string& PCXFILE, LONGINT NUM);
 
 }  // namespace VORM_Model

@@ -26,11 +26,19 @@ long long last_step(LONGINT NUMPOINTS, LONGINT FINE) {
   return checked_sub<LONGINT>(NUMPOINTS, FINE);
 }
 
+// Vertices of one strip of `per_step` vertices for each segment START .. NUMPOINTS - FINE (the
+// 64-bit difference of two 32-bit ends cannot overflow); an empty strip counts one.
+long long strip_vertex_count(LONGINT NUMPOINTS, LONGINT START, LONGINT FINE, long long per_step) {
+  if (NUMPOINTS == 0) return 1;
+  const long long steps = last_step(NUMPOINTS, FINE) - START + 1;
+  return steps > 0 ? saturating_mul(steps, per_step) : 1;
+}
+
 // A point of an elliptical rim with semi-axes a (along X) and b (along Y) at height z.
 Point rim(SINGLE X, SINGLE Y, SINGLE z, SINGLE a, SINGLE b, SINGLE angle) {
   const long double c = std::cos(static_cast<long double>(angle));
   const long double s = std::sin(static_cast<long double>(angle));
-  return {static_cast<SINGLE>(X + a * c), static_cast<SINGLE>(Y + b * s), z};
+  return {checked_single(X + a * c), checked_single(Y + b * s), z};
 }
 
 void frustum(SINGLE normal_sign, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START,
@@ -38,26 +46,26 @@ void frustum(SINGLE normal_sign, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS
   glBegin(GL_QUAD_STRIP);
   // With no segments the quarter-segment is infinite: nothing but the empty strip.
   if (NUMPOINTS != 0) {
-    const SINGLE da = static_cast<SINGLE>(2 * PI_EXT / NUMPOINTS / 4);
-    const SINGLE top_z = static_cast<SINGLE>(static_cast<long double>(Z) + H);
-    const SINGLE top_t = static_cast<SINGLE>(static_cast<long double>(Z) + H + 1);
+    const SINGLE da = checked_single(2 * PI_EXT / NUMPOINTS / 4);
+    const SINGLE top_z = checked_single(static_cast<long double>(Z) + H);
+    const SINGLE top_t = checked_single(static_cast<long double>(Z) + H + 1);
     const long long last = last_step(NUMPOINTS, FINE);
     for (long long i = START; i <= last; ++i) {
       // The divisor NUMPOINTS + 0.1 makes each step slightly shorter than a segment.
-      const SINGLE a = static_cast<SINGLE>(2 * PI_EXT * i / (NUMPOINTS + 0.1L));
-      const SINGLE a1 = static_cast<SINGLE>(a + da / 2.0L);
+      const SINGLE a = checked_single(2 * PI_EXT * i / (NUMPOINTS + 0.1L));
+      const SINGLE a1 = checked_single(a + da / 2.0L);
       const SINGLE b1 = a;
-      const SINGLE a2 = static_cast<SINGLE>(a + 5.0L * da / 2.0L);
-      const SINGLE b2 = static_cast<SINGLE>(a + 3.0L * da);
+      const SINGLE a2 = checked_single(a + 5.0L * da / 2.0L);
+      const SINGLE b2 = checked_single(a + 3.0L * da);
       const Point t1 = rim(X, Y, top_z, RIN1, RIN2, a1);
       const Point u1 = rim(X, Y, Z, ROUT1, ROUT2, b1);
       const Point t2 = rim(X, Y, top_z, RIN1, RIN2, a2);
       const Point u2 = rim(X, Y, Z, ROUT1, ROUT2, b2);
       FINDNORMAL(t1.x, t1.y, t1.z, u1.x, u1.y, u1.z, t2.x, t2.y, t2.z);
       emit_fnormal(normal_sign);
-      LINEFREE(static_cast<SINGLE>(2.0L * a1 + X), top_t, static_cast<SINGLE>(2.0L * b1 + X), Z,
+      LINEFREE(checked_single(2.0L * a1 + X), top_t, checked_single(2.0L * b1 + X), Z,
                t1.x, t1.y, t1.z, u1.x, u1.y, u1.z, true);
-      LINEFREE(static_cast<SINGLE>(2.0L * a2 + X), top_t, static_cast<SINGLE>(2.0L * b2 + X), Z,
+      LINEFREE(checked_single(2.0L * a2 + X), top_t, checked_single(2.0L * b2 + X), Z,
                t2.x, t2.y, t2.z, u2.x, u2.y, u2.z, true);
     }
   }
@@ -70,24 +78,24 @@ void band(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT ST
   if (NUMPOINTS != 0) {
     const long long last = last_step(NUMPOINTS, FINE);
     for (long long i = START; i <= last; ++i) {
-      const SINGLE a = static_cast<SINGLE>(2 * PI_EXT * i / NUMPOINTS);
+      const SINGLE a = checked_single(2 * PI_EXT * i / NUMPOINTS);
       const long double c = std::cos(static_cast<long double>(a));
       const long double s = std::sin(static_cast<long double>(a));
-      const Point up = rim(X, Y, static_cast<SINGLE>(static_cast<long double>(Z) + H), RS1, RS2, a);
+      const Point up = rim(X, Y, checked_single(static_cast<long double>(Z) + H), RS1, RS2, a);
       if (twin)
         // The twin's normal is taken at the mirrored angle -A, with -Z for Z.
-        glNormal3f(up.x, static_cast<SINGLE>(Y - RS2 * s),
-                   static_cast<SINGLE>(static_cast<long double>(H) - Z));
+        glNormal3f(up.x, checked_single(Y - RS2 * s),
+                   checked_single(static_cast<long double>(H) - Z));
       else
         glNormal3f(up.x, up.y, up.z);
-      glTexCoord2f(static_cast<SINGLE>(X + c), static_cast<SINGLE>(Y + s));
+      glTexCoord2f(checked_single(X + c), checked_single(Y + s));
       glVertex3f(up.x, up.y, up.z);
       const Point low = rim(X, Y, Z, RI1, RI2, a);
       if (twin)
-        glNormal3f(low.x, static_cast<SINGLE>(Y - RI2 * s), -Z);
+        glNormal3f(low.x, checked_single(Y - RI2 * s), -Z);
       else
         glNormal3f(low.x, low.y, low.z);
-      glTexCoord2f(static_cast<SINGLE>(X + 9 * c), static_cast<SINGLE>(Y + 9 * s));
+      glTexCoord2f(checked_single(X + 9 * c), checked_single(Y + 9 * s));
       glVertex3f(low.x, low.y, low.z);
     }
   }
@@ -100,23 +108,23 @@ void joint(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT D
   if (NUMPOINTS != 0 && DIVISION != 0) {
     const long long last = last_step(NUMPOINTS, FINE);
     for (long long i = START; i <= last; ++i) {
-      const SINGLE a = static_cast<SINGLE>(2 * PI_EXT / DIVISION * i / NUMPOINTS);
+      const SINGLE a = checked_single(2 * PI_EXT / DIVISION * i / NUMPOINTS);
       const long double c = std::cos(static_cast<long double>(a));
       const long double s = std::sin(static_cast<long double>(a));
-      const SINGLE x = static_cast<SINGLE>(X + R * c);
-      const SINGLE y = static_cast<SINGLE>(Y + R * s);
-      const SINGLE twin_y = static_cast<SINGLE>(Y - R * s);
-      const SINGLE tex_s = static_cast<SINGLE>(X + R * (static_cast<long double>(H) + a));
-      const SINGLE up_z = static_cast<SINGLE>(Z + RY1 * s + H);
+      const SINGLE x = checked_single(X + R * c);
+      const SINGLE y = checked_single(Y + R * s);
+      const SINGLE twin_y = checked_single(Y - R * s);
+      const SINGLE tex_s = checked_single(X + R * (static_cast<long double>(H) + a));
+      const SINGLE up_z = checked_single(Z + RY1 * s + H);
       if (twin)
-        glNormal3f(x, twin_y, static_cast<SINGLE>(Z - RY1 * s + H));
+        glNormal3f(x, twin_y, checked_single(Z - RY1 * s + H));
       else
         glNormal3f(x, y, up_z);
       glTexCoord2f(tex_s, up_z);
       glVertex3f(x, y, up_z);
-      const SINGLE low_z = static_cast<SINGLE>(Z + RY2 * s);
+      const SINGLE low_z = checked_single(Z + RY2 * s);
       if (twin)
-        glNormal3f(x, twin_y, static_cast<SINGLE>(Z - RY2 * s));
+        glNormal3f(x, twin_y, checked_single(Z - RY2 * s));
       else
         glNormal3f(x, y, low_z);
       glTexCoord2f(tex_s, low_z);
@@ -127,6 +135,18 @@ void joint(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT D
 }
 
 }  // namespace
+
+long long conotronco_vertex_count(LONGINT NUMPOINTS, LONGINT START, LONGINT FINE) {
+  return strip_vertex_count(NUMPOINTS, START, FINE, 4);
+}
+
+long long disco_vertex_count(LONGINT NUMPOINTS, LONGINT START, LONGINT FINE) {
+  return strip_vertex_count(NUMPOINTS, START, FINE, 2);
+}
+
+long long giutotubo_vertex_count(LONGINT NUMPOINTS, LONGINT DIVISION, LONGINT START, LONGINT FINE) {
+  return DIVISION == 0 ? 1 : strip_vertex_count(NUMPOINTS, START, FINE, 2);
+}
 
 void CONOTRONCO_(SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START, LONGINT FINE,
                  SINGLE RIN1, SINGLE RIN2, SINGLE ROUT1, SINGLE ROUT2, SINGLE H) {

@@ -12,7 +12,7 @@ declare -A sources=(
   [tga]="toolkit/tga.cpp toolkit/pixelswap.cpp"
   [pcx]="toolkit/pcx.cpp"
   [bmp]="toolkit/platform/bmp.cpp"
-  [vorm]="toolkit/valuefile.cpp model/loader.cpp"
+  [vorm]="toolkit/valuefile.cpp model/loader.cpp model/builder.cpp model/tubes.cpp model/faces.cpp toolkit/solids.cpp"
   [regionscan]="toolkit/regionscan.cpp toolkit/platform/region.cpp"
 )
 

@@ -11,10 +11,6 @@ namespace Palvento {
 
 namespace {
 
-constexpr size_t PCX_HEADER_SIZE = 128;
-constexpr size_t PCX_PALETTE_SIZE = 768;
-// Header, palette marker byte and palette: what a file holds besides its pixel data.
-constexpr size_t PCX_FRAME_SIZE = PCX_HEADER_SIZE + 1 + PCX_PALETTE_SIZE;
 constexpr BYTE PCX_FOURTH_BYTE = 48;
 // The largest image decoded: 8192 x 8192 pixels (256 MiB of pixels). The header's 16-bit
 // edges can declare 65536 x 65536, which a file of under a kilobyte would otherwise turn into
@@ -57,15 +53,23 @@ void SWAPRGB(void* DATA, LONGINT SIZE) {
   if (SIZE > 0) swap_pixels_in_place(static_cast<BYTE*>(DATA), static_cast<size_t>(SIZE));
 }
 
-bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
-  if (size < PCX_FRAME_SIZE) range_check_error();
-  PCXHEADER header = read_pcx_header(file);
-  LONGINT width = header.XMAX + 1 - header.XMIN;
-  LONGINT height = header.YMAX + 1 - header.YMIN;
+bool pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height) {
+  PCXHEADER h = read_pcx_header(header);
+  width = h.XMAX + 1 - h.XMIN;
+  height = h.YMAX + 1 - h.YMIN;
   if (!(POWER2(width) && POWER2(height))) return false;
+  return static_cast<size_t>(width) * static_cast<size_t>(height) <= MAX_PCX_PIXELS;
+}
 
-  size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (total > MAX_PCX_PIXELS) return false;
+size_t pcx_data_needed(LONGINT width, LONGINT height) {
+  return 2 * static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
+                      pcx_image& image) {
+  LONGINT width, height;
+  if (!pcx_image_size(header, width, height)) return false;
+  const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
   BYTE* out = static_cast<BYTE*>(std::malloc(total * 4));
   if (!out) throw std::bad_alloc();
   image.width = width;
@@ -73,15 +77,14 @@ bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
   image.pixels.reset(out);
 
   // Each palette entry as the 4 bytes a pixel stores: R, G, B, then the constant fourth byte.
-  const BYTE* palette = file + size - PCX_PALETTE_SIZE;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     BYTE rgbx[4] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], PCX_FOURTH_BYTE};
     std::memcpy(&colours[i], rgbx, 4);
   }
 
-  const BYTE* p = file + PCX_HEADER_SIZE;
-  const BYTE* end = file + size - (PCX_FRAME_SIZE - PCX_HEADER_SIZE);
+  const BYTE* p = data;
+  const BYTE* end = data + data_size;
   size_t written = 0;
   while (p < end && written < total) {
     BYTE b1 = *p++;
@@ -99,6 +102,12 @@ bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
   }
   std::memset(out + written * 4, 0, (total - written) * 4);
   return true;
+}
+
+bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
+  if (size < PCX_FRAME_SIZE) range_check_error();
+  return decode_pcx_parts(file, file + PCX_HEADER_SIZE, size - PCX_FRAME_SIZE, file + size - PCX_PALETTE_SIZE,
+                          image);
 }
 
 }  // namespace Palvento

@@ -41,7 +41,8 @@ struct pcx_image {
 
 // Decodes the PCX file FN and uploads it; the new texture's name, or 0 when a side is not a
 // power of two or the image holds more than 8192 x 8192 pixels. A file that cannot be opened
-// or read stops the program (input/output error).
+// or read stops the program (input/output error), and so does a call with no current OpenGL
+// context.
 LONGWORD LOADPCX(const std::string& FN);
 
 // True when N is 1, 2, 4, 8, ...; false for 0, negative and every other number.
@@ -63,5 +64,22 @@ PCXHEADER read_pcx_header(const BYTE* file);
 // the data does not reach are zero; a run pair cut off by the end of the data ends the
 // decoding.
 bool decode_pcx(const BYTE* file, size_t size, pcx_image& image);
+
+// The parts of a PCX file besides its pixel data: header, palette marker byte and palette.
+inline constexpr size_t PCX_HEADER_SIZE = 128;
+inline constexpr size_t PCX_PALETTE_SIZE = 768;
+inline constexpr size_t PCX_FRAME_SIZE = PCX_HEADER_SIZE + 1 + PCX_PALETTE_SIZE;
+
+// The image size the 128-byte header declares; false when decode_pcx would refuse it (a side
+// not a power of two, more than 8192 x 8192 pixels).
+bool pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height);
+
+// The most run-length bytes an image of that size can use: a run pair for every pixel. Bytes
+// beyond them are never decoded, so a reader need not fetch them.
+size_t pcx_data_needed(LONGINT width, LONGINT height);
+
+// decode_pcx on the parts: the header, `data_size` bytes of run-length data and the palette.
+bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
+                      pcx_image& image);
 
 }  // namespace Palvento

@@ -8,8 +8,10 @@
 
 namespace Palvento {
 
-constexpr LONGINT ALLOC_UNIT = 100;        // rectangles the buffer starts with and grows by
-constexpr LONGINT REGIONBATCH = 2000;      // rectangles per region-building call at most
+// Rectangles the buffer starts with and grows by.
+constexpr LONGINT ALLOC_UNIT = 100;
+// Rectangles per region-building call at most.
+constexpr LONGINT REGIONBATCH = 2000;
 
 // Receives the whole region-data buffer (header, then room for its capacity of rectangles;
 // the header's count says how many are filled). Called at every full batch and once at the end.

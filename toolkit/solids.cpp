@@ -47,10 +47,46 @@ void sphere_vertex(SINGLE r, SINGLE theta, SINGLE phi, SINGLE s, SINGLE t) {
   const SINGLE nz = static_cast<SINGLE>(-ct * sp);
   glNormal3f(nx, ny, nz);
   glTexCoord2f(s, t);
-  glVertex3f(r * nx, r * ny, r * nz);
+  glVertex3f(r * nx, r * ny, r * nz);  // |n| <= 1: within R
+}
+
+// What CALOTTA's loops run: the single centre point, or `bands` strips (none when 0) of
+// `steps` vertex pairs each (none when 0 or less).
+struct CapLoops {
+  bool point;
+  long long bands;
+  long long steps;
+};
+
+CapLoops cap_loops(SINGLE R, LONGINT N, LONGINT ND1, LONGINT ND2, LONGINT NDS, LONGINT NDI) {
+  if (R < 0) R = -R;
+  if (N < 0) N = checked_sub<LONGINT>(0, N);
+  if (N < 4 || R == 0 || std::isnan(R)) return {true, 0, 0};
+  // A zero divisor leaves the sweep or the band count undefined: no bands at all.
+  if (ND1 == 0 || ND2 == 0) return {false, 0, 0};
+  const LONGINT last_band = checked_sub<LONGINT>(checked_sub<LONGINT>(N / ND2, 1), NDI);
+  // Bands NDS .. last_band, steps 0 .. N div ND1 (in 64 bits: the 32-bit ends cannot overflow).
+  const long long bands = static_cast<long long>(last_band) - NDS + 1;
+  return {false, bands > 0 ? bands : 0, static_cast<long long>(N / ND1) + 1};
 }
 
 }  // namespace
+
+long long calotta_vertex_count(SINGLE R, LONGINT N, LONGINT ND1, LONGINT ND2, LONGINT NDS,
+                               LONGINT NDI) {
+  const CapLoops loops = cap_loops(R, N, ND1, ND2, NDS, NDI);
+  if (loops.point) return 1;
+  if (loops.bands == 0) return 0;
+  // A band with no step is an empty strip; it still takes room in a list, so it counts one.
+  if (loops.steps <= 0) return loops.bands;
+  return saturating_mul(loops.bands, saturating_mul(loops.steps, 2));
+}
+
+long long toroide_vertex_count(LONGINT SIDES, LONGINT RINGS) {
+  if (RINGS <= 0) return 0;
+  if (SIDES <= 0) return RINGS;  // empty strips, one each
+  return saturating_mul(RINGS, saturating_mul(static_cast<long long>(SIDES) + 1, 2));
+}
 
 void CUBO(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE TSIZE) {
   const SINGLE xs[2] = {X1, X2}, ys[2] = {Y1, Y2}, zs[2] = {Z1, Z2}, ts[2] = {0.0f, TSIZE};
@@ -75,23 +111,21 @@ void CALOTTA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N, LONGINT ND1, 
              LONGINT NDS, LONGINT NDI) {
   glPushMatrix();
   glTranslatef(SX, SY, SZ);
+  const CapLoops loops = cap_loops(R, N, ND1, ND2, NDS, NDI);
   if (R < 0) R = -R;
-  if (N < 0) N = checked_sub<LONGINT>(0, N);
-  if (N < 4 || R == 0 || std::isnan(R)) {
+  if (N < 0) N = -N;  // cap_loops has stopped on the one N whose sign cannot be taken
+  if (loops.point) {
     glBegin(GL_POINTS);
     glVertex3f(0, 0, 0);
     glEnd();
-  } else if (ND1 != 0 && ND2 != 0) {
-    // A zero divisor leaves the sweep or the band count undefined: no bands at all.
-    const LONGINT last_band = checked_sub<LONGINT>(checked_sub<LONGINT>(N / ND2, 1), NDI);
-    const LONGINT last_step = N / ND1;
-    for (long long j = NDS; j <= last_band; ++j) {
+  } else {
+    for (long long j = NDS; j < NDS + loops.bands; ++j) {
       const SINGLE theta1 = band_angle(j, N);
       const SINGLE theta2 = band_angle(j + 1, N);
       const SINGLE t1 = static_cast<SINGLE>(2.0L * j / N);
       const SINGLE t2 = static_cast<SINGLE>(2.0L * (j + 1) / N);
       glBegin(GL_QUAD_STRIP);
-      for (long long i = 0; i <= last_step; ++i) {
+      for (long long i = 0; i < loops.steps; ++i) {
         const SINGLE phi = static_cast<SINGLE>(2 * PI_EXT * i / N);
         const SINGLE s = static_cast<SINGLE>(1.0L - static_cast<long double>(i) / N);
         sphere_vertex(R, theta2, phi, s, t2);
@@ -123,14 +157,14 @@ void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES
       phi = phi + side_delta;
       const long double cos_phi = std::cos(static_cast<long double>(phi));
       const long double sin_phi = std::sin(static_cast<long double>(phi));
-      const SINGLE dist = static_cast<SINGLE>(R + TUBER * cos_phi);
+      const SINGLE dist = checked_single(R + TUBER * cos_phi);
       const SINGLE pairs[2][2] = {{cos_theta1, sin_theta1}, {cos_theta, sin_theta}};
       for (const auto& cs : pairs) {
         const SINGLE c = cs[0], s = cs[1];
         glTexCoord2f(c * dist, -s * dist);
         glNormal3f(static_cast<SINGLE>(c * cos_phi), static_cast<SINGLE>(-s * cos_phi),
                    static_cast<SINGLE>(sin_phi));
-        glVertex3f(c * dist, -s * dist, static_cast<SINGLE>(TUBER * sin_phi));
+        glVertex3f(c * dist, -s * dist, checked_single(TUBER * sin_phi));
       }
     }
     glEnd();

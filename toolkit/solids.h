@@ -24,4 +24,14 @@ void CALOTTA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N, LONGINT ND1, 
 void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES,
              LONGINT RINGS);
 
+// Vertices CALOTTA (and SFERA, as CALOTTA with 1, 2, 0, 0) gives for these values, counted
+// the way its loops run, without running them: a caller can refuse a count before any list
+// grows. An empty strip counts as one vertex (it takes room in a list). Counts too large for a long long read as LLONG_MAX. The signs are taken and the band
+// bounds computed as CALOTTA does, so the same values stop here with its overflow error.
+long long calotta_vertex_count(SINGLE R, LONGINT N, LONGINT ND1, LONGINT ND2, LONGINT NDS,
+                               LONGINT NDI);
+
+// Vertices TOROIDE gives for SIDES and RINGS (the radii do not change the count).
+long long toroide_vertex_count(LONGINT SIDES, LONGINT RINGS);
+
 }  // namespace Palvento

@@ -7,6 +7,7 @@
 
 namespace Palvento {
 
+// A point in the plane of the glyphs.
 struct POINTFLOAT {
   SINGLE X;
   SINGLE Y;

@@ -213,12 +213,46 @@ BOOLEAN decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size) {
   return ok;
 }
 
+namespace {
+
+// The file's first 18 bytes (both headers) and then only what the image they declare can use:
+// its pixels when uncompressed, at worst a packet header and a pixel per pixel when run-length
+// encoded, never more than the file holds. Bytes past them are never decoded.
+std::vector<uint8_t> read_tga_bytes(const platform::data_file& file) {
+  constexpr size_t HEADERS = 18;
+  std::vector<uint8_t> bytes(std::min<uint64_t>(file.size, HEADERS));
+  bytes.resize(platform::read_data(file, 0, bytes.data(), bytes.size()));
+  if (bytes.size() < HEADERS) return bytes;
+  const bool raw = std::memcmp(bytes.data(), UTGACOMPARE.data(), 12) == 0;
+  const bool rle = std::memcmp(bytes.data(), CTGACOMPARE.data(), 12) == 0;
+  const uint64_t width = bytes[13] * 256u + bytes[12], height = bytes[15] * 256u + bytes[14];
+  const unsigned bpp = bytes[16] / 8u;
+  if (!(raw || rle) || (bpp != 3 && bpp != 4)) return bytes;
+  // The decoders refuse an image beyond 32 bits of bytes before reading any pixel.
+  if (uint64_t{bpp} * width * height > UINT32_MAX) return bytes;
+  const uint64_t needed = width * height * (rle ? 1 + bpp : bpp);
+  const uint64_t rest = std::min(needed, file.size - HEADERS);
+  bytes.resize(HEADERS + rest);
+  bytes.resize(HEADERS + platform::read_data(file, HEADERS, bytes.data() + HEADERS, rest));
+  return bytes;
+}
+
+}  // namespace
+
 BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
-  std::vector<uint8_t> bytes;
-  if (!platform::read_whole_file(FILENAME, bytes)) {
+  platform::data_file file;
+  if (!platform::open_data_file(FILENAME, file)) {
     show_failure("Could not open texture file");
     return false;
   }
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = read_tga_bytes(file);
+  } catch (...) {
+    platform::close_data_file(file);
+    throw;
+  }
+  platform::close_data_file(file);
   return decode_tga(TEXTURE, bytes.data(), bytes.size());
 }
 

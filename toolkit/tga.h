@@ -34,13 +34,17 @@ struct tga_file {
   size_t pos;
 };
 
-// Reader state; one decode at a time.
+// Reader state, one decode at a time: the open file.
 inline tga_file FTGA;
+// Reader state: the file header of the image being read.
 inline TTGAHEADER TGAHEADER;
+// Reader state: the image header of the image being read and its derived sizes.
 inline TTGA TGA;
 
-// No identification field, no colour map, true-colour type 2 or 10, origin 0, 0.
+// The file header of an uncompressed image: no identification field, no colour map,
+// true-colour type 2, origin 0, 0.
 inline constexpr CheckedArray<BYTE, 0, 11> UTGACOMPARE{{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+// The file header of a run-length encoded image: the same with type 10.
 inline constexpr CheckedArray<BYTE, 0, 11> CTGACOMPARE{{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
 
 // Decodes the TGA file FILENAME into TEXTURE; true on success, when IMAGEDATA, BPP, WIDTH,
@@ -48,9 +52,10 @@ inline constexpr CheckedArray<BYTE, 0, 11> CTGACOMPARE{{0, 0, 10, 0, 0, 0, 0, 0,
 // A failure shows one message box and returns false, leaving TEXTURE as it was.
 BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 
-// The two decoders, run by the reader with FTGA positioned after the first 12 bytes. They read
-// FTGA only; the name is not used.
+// The decoder of type 2, run by the reader with FTGA positioned after the first 12 bytes. It
+// reads FTGA only; the name is not used.
 BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
+// The decoder of type 10 (run-length packets), run and reading as LOADUNCOMPRESSEDTGA.
 BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 
 // LOADTGA on an image already in memory: the same checks, messages and result, from the

@@ -12,7 +12,8 @@ namespace Palvento {
 // After a load a slot keeps TEXID, WIDTH, HEIGHT, BPP and TYP; its IMAGEDATA is freed.
 inline CheckedArray<TGATEXTURE, 0, 200> TEXTURETGA2;
 
-// Loads the TGA file into slot NUM as a texture; a missing file does nothing.
+// Loads the TGA file into slot NUM as a texture; a missing file does nothing. Needs the
+// window's OpenGL context (stops without a current one).
 void TEXTURELOADTGAID(const std::string& TGAFILE, LONGINT NUM);
 
 // Binds slot NUM's texture to GL_TEXTURE_2D (name 0 for a slot never loaded).

@@ -4,13 +4,20 @@
 
 namespace Palvento {
 
+// One image: its pixels until uploaded, its size and format, and its texture name afterwards.
 struct TGATEXTURE {
-  BYTE* IMAGEDATA;  // WIDTH x HEIGHT pixels of BPP/8 bytes (R, G, B[, A]); owned by the caller
-  LONGWORD BPP;     // 24 or 32
+  // WIDTH x HEIGHT pixels of BPP/8 bytes (R, G, B[, A]); owned by the caller.
+  BYTE* IMAGEDATA;
+  // Bits per pixel: 24 or 32.
+  LONGWORD BPP;
+  // Width in pixels.
   LONGWORD WIDTH;
+  // Height in pixels.
   LONGWORD HEIGHT;
-  LONGWORD TEXID;   // OpenGL texture name, set by the uploaders
-  LONGWORD TYP;     // GL_RGB or GL_RGBA
+  // OpenGL texture name, set by the uploaders.
+  LONGWORD TEXID;
+  // GL_RGB or GL_RGBA.
+  LONGWORD TYP;
 };
 
 }  // namespace Palvento

@@ -5,13 +5,21 @@
 
 namespace Palvento {
 
-inline LONGWORD HWINDOW = 0;    // the main window
-inline LONGWORD DCWINDOW = 0;   // its device context, kept from creation to teardown
-inline LONGWORD RCWINDOW = 0;   // the OpenGL rendering context
-inline LONGINT WIDTH = 0;       // window size in pixels (the screen size in full screen)
+// The main window.
+inline LONGWORD HWINDOW = 0;
+// Its device context, kept from creation to teardown.
+inline LONGWORD DCWINDOW = 0;
+// The OpenGL rendering context.
+inline LONGWORD RCWINDOW = 0;
+// Window width in pixels (the screen's in full screen).
+inline LONGINT WIDTH = 0;
+// Window height in pixels (the screen's in full screen).
 inline LONGINT HEIGHT = 0;
-inline LONGINT BITS = 0;        // colour and depth bits asked for, 0..255
+// Colour and depth bits asked for, 0..255.
+inline LONGINT BITS = 0;
+// Whether the window covers the screen.
 inline BOOLEAN FULLSCREEN = false;
-inline BOOLEAN ACTIVE = false;  // true from the create message to the destroy message
+// True from the create message to the destroy message: the frame loop's condition.
+inline BOOLEAN ACTIVE = false;
 
 }  // namespace Palvento

@@ -1,9 +1,13 @@
-// The message pump and the main window procedure, driven by synthetic messages on a real
-// window of the toolkit.
+// The message pump and the main window procedure, driven by synthetic messages, device input
+// and SDL events on a real window of the toolkit.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "Palvento.h"
 #include "platform/window_system.h"
+#include "platform/winsys/backend.h"
 #include "support/message_boxes.h"
 #include "window/msgpump.h"
 #include "window/window.h"
@@ -15,21 +19,36 @@ namespace {
 
 int32_t position(int x, int y) { return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF)); }
 
-// A toolkit window (created once per process: the class can be registered only once).
+// A toolkit window, made afresh whenever a test before ended it (the tests run in any order).
 class Pump : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void open_window() {
+    if (is_window(HWINDOW)) DELETEOGLWINDOW();
+    reset_window_system();
     CREATEOGLWINDOW("pump test", 800, 600, 32, false);
     // Drain what the desktop sent at creation (paint, focus).
     while (peek_message(nullptr)) SETGLMSG();
   }
+  static void SetUpTestSuite() { open_window(); }
+  static void TearDownTestSuite() {
+    if (is_window(HWINDOW)) DELETEOGLWINDOW();
+    reset_window_system();
+  }
   void SetUp() override {
+    if (!is_window(HWINDOW) || !ACTIVE) open_window();
     SETMX = SETMY = SETOMX = SETOMY = XCOORD = YCOORD = ZCOORD = 0;
     XROT = YROT = XROT2 = YROT2 = DEPTH = DEPTH2 = 0;
     LEFTMOUSEDOWN = RIGHTMOUSEDOWN = MOUSEFREE = false;
     MSPEED = 0;
     SETKEY = {};
     while (peek_message(nullptr)) SETGLMSG();
+  }
+  void TearDown() override {
+    use_virtual_pointer(false);
+    release_capture();
+    SHOWMENUBAR = false;
+    GETINPUTCOMMAND = nullptr;
+    CREATEMOUSEMENU = nullptr;
   }
   void post(uint32_t message, int32_t wparam, int32_t lparam) { post_message(HWINDOW, message, wparam, lparam); }
 };
@@ -148,8 +167,8 @@ TEST_F(Pump, CommandsReachTheHostOnlyWithTheMenuOn) {
   GETINPUTCOMMAND = nullptr;
 }
 
-// Last in the suite: Escape ends the window's life flag but not the window.
-TEST_F(Pump, ZEscapeClearsActiveButKeepsTheWindow) {
+// Escape ends the window's life flag but not the window.
+TEST_F(Pump, EscapeClearsActiveButKeepsTheWindow) {
   post(WM_KEYDOWN, VK_ESCAPE, 1);
   SETGLMSG();
   EXPECT_FALSE(ACTIVE);
@@ -167,6 +186,107 @@ TEST_F(Pump, ZEscapeClearsActiveButKeepsTheWindow) {
   EXPECT_FALSE(MOUSEFREE);
   DELETEOGLWINDOW();
   EXPECT_FALSE(is_window(HWINDOW));
+}
+
+}  // namespace
+
+namespace {
+
+// Hands device input to the window system as the backend would, then runs the pump until the
+// queue is empty.
+void pump_all() {
+  while (peek_message(nullptr)) SETGLMSG();
+}
+
+TEST_F(Pump, SystemKeysLeaveKeysEscapeAndFreeMouseAlone) {
+  MOUSEFREE = true;
+  struct key_event {
+    bool down;
+    int32_t key;
+    bool alt;
+  };
+  // Alt alone, F10, Alt+Escape, Alt+A: each pressed and released.
+  for (const key_event& k : std::vector<key_event>{{true, VK_MENU, true},   {false, VK_MENU, false},
+                                                   {true, VK_F10, false},   {false, VK_F10, false},
+                                                   {true, VK_MENU, true},   {true, VK_ESCAPE, true},
+                                                   {false, VK_ESCAPE, true}, {true, 'A', true},
+                                                   {false, 'A', true},      {false, VK_MENU, false}})
+    device_key(HWINDOW, k.down, k.key, 1, k.alt, false, 0);
+  pump_all();
+  for (int32_t key : {VK_MENU, VK_F10, VK_ESCAPE, static_cast<int32_t>('A')}) EXPECT_EQ(SETKEY[key], 0) << key;
+  EXPECT_TRUE(ACTIVE);
+  EXPECT_TRUE(is_window(HWINDOW));
+  EXPECT_TRUE(MOUSEFREE);
+  // The same keys without Alt are ordinary keys again.
+  device_key(HWINDOW, true, 'A', 1, false, false, 0);
+  pump_all();
+  EXPECT_EQ(SETKEY['A'], KEYDOWN_VALUE);
+}
+
+int menus_asked = 0;
+
+TEST_F(Pump, RightClickMenuKeyAndShiftF10ReachTheMenuHookWhenTheMenuIsOn) {
+  CREATEMOUSEMENU = [] { ++menus_asked; };
+  for (bool menu_on : {false, true}) {
+    SHOWMENUBAR = menu_on;
+    menus_asked = 0;
+    device_mouse_button(HWINDOW, WM_RBUTTONDOWN, 200, 100, MK_RBUTTON, 0);
+    device_mouse_button(HWINDOW, WM_RBUTTONUP, 200, 100, 0, 0);
+    pump_all();
+    EXPECT_FALSE(RIGHTMOUSEDOWN);
+    EXPECT_EQ(menus_asked, menu_on ? 1 : 0);
+    device_key(HWINDOW, true, VK_APPS, 1, false, false, 0);
+    device_key(HWINDOW, false, VK_APPS, 1, false, false, 0);
+    device_key(HWINDOW, true, VK_F10, 1, false, true, 0);
+    device_key(HWINDOW, false, VK_F10, 1, false, true, 0);
+    pump_all();
+    EXPECT_EQ(menus_asked, menu_on ? 3 : 0);
+  }
+}
+
+// The SDL window behind the toolkit's main window.
+SDL_Window* main_sdl_window() {
+  for (uint32_t id = 1; id < 1000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id))
+      if (window_of_native(reinterpret_cast<const native_window*>(w)) == HWINDOW) return w;
+  return nullptr;
+}
+
+// More motion events than SDL's own queue holds, with a key in the middle: the key arrives,
+// the moves wait as one, and nothing is refused on the way in.
+TEST_F(Pump, ABurstOfMovesNeitherFillsTheQueuesNorLosesAKey) {
+  SDL_Window* window = main_sdl_window();
+  ASSERT_NE(window, nullptr);
+  auto push_moves = [&](int count, int from) {
+    int refused = 0;
+    for (int i = 0; i < count; ++i) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = SDL_GetWindowID(window);
+      e.motion.x = (from + i) % 800;
+      e.motion.y = (from + i) % 600;
+      if (SDL_PushEvent(&e) < 0) ++refused;
+    }
+    return refused;
+  };
+  EXPECT_EQ(push_moves(50000, 0), 0);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.windowID = SDL_GetWindowID(window);
+  key.key.keysym.sym = SDLK_k;
+  key.key.keysym.scancode = SDL_SCANCODE_K;
+  EXPECT_GE(SDL_PushEvent(&key), 0);
+  EXPECT_EQ(push_moves(20000, 50000), 0);
+  // One merged move before the key, one after it.
+  EXPECT_EQ(queued_message_count(), 3u);
+  SETGLMSG();
+  EXPECT_EQ(SETOMX, 49999 % 800);
+  SETGLMSG();
+  EXPECT_EQ(SETKEY['K'], KEYDOWN_VALUE);
+  SETGLMSG();
+  EXPECT_EQ(SETOMX, 69999 % 800);
+  EXPECT_EQ(SETOMY, 69999 % 600);
+  EXPECT_FALSE(peek_message(nullptr));
 }
 
 }  // namespace

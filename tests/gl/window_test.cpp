@@ -80,9 +80,24 @@ std::vector<std::string> set_in_font(const std::string& text) {
   return crop(mask);
 }
 
+// No window, no class, and the window settings as a program starts with them: every test
+// begins here, whatever ran before it.
+void start_clean() {
+  if (is_window(HWINDOW)) DELETEOGLWINDOW();
+  reset_window_system();
+  HWINDOW = DCWINDOW = RCWINDOW = HSTATUS = AWND = 0;
+  ACTIVE = false;
+  SETTYPECURSOR = SETTYPEICON = 0;
+  CURSORFILE = ICONFILE = nullptr;
+  SHOWMENUBAR = SHOWSTATUSBAR = false;
+  MAXSTATUSITEM = 0;
+  STATUSITEM = {};
+}
+
 }  // namespace
 
 TEST(CREATEOGLWINDOW, CreatesWindowAndContextThenSecondCallEndsWithRegistrationBox) {
+  start_clean();
   testsupport::MessageBoxRecorder boxes;
   SETTYPECURSOR = FILECURSOR;  // a cursor file that does not exist: no class cursor, still created
   CURSORFILE = "missing\\cursor.bmp";
@@ -159,7 +174,7 @@ TEST(CREATEOGLWINDOW, CreatesWindowAndContextThenSecondCallEndsWithRegistrationB
 }
 
 TEST(CREATESTATUSBAR, StopsAbove20PartsAndAcceptsNone) {
-  reset_window_system();
+  start_clean();
   SHOWSTATUSBAR = true;
   MAXSTATUSITEM = 0;
   ASSERT_TRUE(CREATEOGLWINDOW("status", 320, 240, 24, false));
@@ -188,12 +203,12 @@ TEST(CREATESTATUSBAR, StopsAbove20PartsAndAcceptsNone) {
 }
 
 TEST(WINDOWINIT, BitsOutsideAByteStop) {
-  reset_window_system();
+  start_clean();
   EXPECT_THROW(CREATEOGLWINDOW("bits", 320, 240, 256, false), RangeCheckError);
 }
 
 TEST(WINDOWINIT, NoPixelFormatEndsWithTheInitialisationBox) {
-  reset_window_system();
+  start_clean();
   testsupport::MessageBoxRecorder boxes;
   // A child window has no OpenGL surface of its own: no pixel format can be chosen for it.
   BITS = 32;
@@ -201,6 +216,7 @@ TEST(WINDOWINIT, NoPixelFormatEndsWithTheInitialisationBox) {
   const LONGWORD parent = WINDOWCREATE("parent");
   const LONGWORD child = create_window("GLWindow", "child", WS_CHILD, 0, 0, 10, 10, parent, 1);
   EXPECT_FALSE(WINDOWINIT(child));
+  EXPECT_NE(last_platform_error().find("no pixel format"), std::string::npos) << last_platform_error();
   reset_window_system();
   try {
     THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <limits>
+
 #include "support/unit/gl_recorder.h"
 
 using namespace testsupport;
@@ -77,4 +79,30 @@ TEST(GlRecorder, AnswersQueriesAndSelection) {
   EXPECT_EQ(glRenderMode(GL_SELECT), 0);
   EXPECT_EQ(glRenderMode(GL_RENDER), 1);
   EXPECT_EQ(buffer[3], 42u);
+}
+
+// The tally counts what the calls amount to whether or not they are kept.
+TEST(GlRecorder, TalliesCallsKeptOrNot) {
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    gl_keep_calls(keep);
+    gl_reset();
+    glBegin(GL_TRIANGLES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(1, 0, 0);
+    glEnd();
+    glBegin(GL_QUAD_STRIP);
+    glEnd();
+    glNormal3f(0, std::numeric_limits<float>::infinity(), 0);
+    const GlTally t = gl_tally();
+    EXPECT_EQ(t.calls, 7u);
+    EXPECT_EQ(t.vertices, 2u);
+    EXPECT_EQ(t.empty_primitives, 1u);
+    EXPECT_FALSE(t.finite);
+    EXPECT_EQ(gl_calls().size(), keep ? 7u : 0u);
+    gl_clear();
+    EXPECT_EQ(gl_tally().calls, 0u);
+    EXPECT_TRUE(gl_tally().finite);
+  }
+  gl_keep_calls(true);
 }

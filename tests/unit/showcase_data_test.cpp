@@ -291,3 +291,13 @@ TEST_F(ShowcaseData, FourLiveriesDifferClearly) {
       EXPECT_GT(d, 120) << "liveries " << i << " and " << j;
     }
 }
+
+// The bound on built geometry leaves the showcase's models a wide margin: each builds, and
+// the largest holds under a hundredth of the limit.
+TEST_F(ShowcaseData, EveryModelIsFarUnderTheVertexLimit) {
+  for (const sd::Model& m : sd::car_models()) {
+    load_slot_from(root / "modelli" / m.file, 5);
+    const long long vertices = model_vertex_count(5);
+    EXPECT_LT(vertices * 100, MAX_MODEL_VERTICES) << m.file << " holds " << vertices << " vertices";
+  }
+}

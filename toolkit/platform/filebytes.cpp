@@ -1,32 +1,81 @@
-// Whole-file reads for the image readers.
+// Bounded data-file reads: regular files only, opened without blocking, read at offsets.
 #include "platform/filebytes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 
 #include "platform/files.h"
 #include "runtime/fatal.h"
 
 namespace Palvento::platform {
 
-bool read_whole_file(const std::string& name, std::vector<uint8_t>& bytes) {
-  std::FILE* f = open_file(name, "rb");
-  if (!f) return false;
-  struct stat st {};
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);  // a directory is no file to read
-    return false;
+int open_regular_file(const std::string& name, uint64_t* size) {
+  if (name.empty()) return -1;
+  const std::string path = native_path(name);
+  // Looked at first, so a device or FIFO is not even opened (opening one can wait or act).
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  // O_NONBLOCK keeps the open from waiting should the name have become a FIFO meanwhile; the
+  // descriptor is then checked again.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
   }
-  bytes.clear();
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  // The size is a hint only: the file is read to its end, however long it turns out to be.
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw InOutError("Could not read file " + name);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+bool open_data_file(const std::string& name, data_file& file) {
+  file = {};
+  const int fd = open_regular_file(name, &file.size);
+  if (fd < 0) return false;
+  file.fd = fd;
+  file.name = name;
+  return true;
+}
+
+void close_data_file(data_file& file) {
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+}
+
+size_t read_data(const data_file& file, uint64_t offset, uint8_t* dst, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = pread(file.fd, dst + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) throw InOutError("Could not read file " + file.name);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+bool data_file_readable(const std::string& name) {
+  const int fd = open_regular_file(name, nullptr);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+bool read_whole_file(const std::string& name, std::vector<uint8_t>& bytes) {
+  data_file file;
+  if (!open_data_file(name, file)) return false;
+  try {
+    bytes.resize(static_cast<size_t>(file.size));
+    bytes.resize(read_data(file, 0, bytes.data(), bytes.size()));
+  } catch (...) {
+    close_data_file(file);
+    throw;
+  }
+  close_data_file(file);
   return true;
 }
 

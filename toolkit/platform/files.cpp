@@ -2,6 +2,12 @@
 #include "platform/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/filebytes.h"
+#include "runtime/fatal.h"
 
 namespace Palvento::platform {
 
@@ -19,19 +25,21 @@ bool file_exists(const std::string& name) {
 }
 
 std::FILE* open_file(const std::string& name, const char* mode) {
-  return std::fopen(native_path(name).c_str(), mode);
+  const bool read_only = mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+  if (!read_only) return std::fopen(native_path(name).c_str(), mode);
+  const int fd = open_regular_file(name, nullptr);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
 }
 
 bool read_file_bytes(const std::string& name, std::vector<uint8_t>& bytes) {
-  std::FILE* f = open_file(name, "rb");
-  if (!f) return false;
-  bytes.clear();
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  try {
+    return read_whole_file(name, bytes);
+  } catch (const InOutError&) {
+    return false;
+  }
 }
 
 }  // namespace Palvento::platform

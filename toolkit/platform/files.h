@@ -13,10 +13,12 @@ std::string native_path(const std::string& name);
 // True when a regular file of that name exists (a directory does not count).
 bool file_exists(const std::string& name);
 
-// Opens the file (name converted by native_path); nullptr when it cannot be opened.
+// Opens the file (name converted by native_path); nullptr when it cannot be opened. A file
+// opened only for reading must be a regular file: anything else is treated as missing and is
+// never opened in a way that could wait (see open_regular_file in filebytes.h).
 std::FILE* open_file(const std::string& name, const char* mode);
 
-// Reads the whole file into `bytes`; false when it cannot be opened or read.
+// Reads the whole file into `bytes` (read_whole_file); false when it cannot be opened or read.
 bool read_file_bytes(const std::string& name, std::vector<uint8_t>& bytes);
 
 }  // namespace Palvento::platform

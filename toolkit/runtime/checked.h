@@ -1,6 +1,8 @@
-// Arrays with declared bounds Lo..Hi whose every access is range-checked, and integer
-// arithmetic that stops on overflow.
+// Arrays with declared bounds Lo..Hi whose every access is range-checked, integer arithmetic
+// that stops on overflow, and narrowing to single precision that stops beyond its range.
 #pragma once
+#include <climits>
+#include <cmath>
 #include <cstddef>
 
 #include "runtime/fatal.h"
@@ -37,6 +39,7 @@ inline long long range_checked(long long v, long long lo, long long hi) {
   return v;
 }
 
+// a + b; stops with an overflow error when the sum does not fit in T.
 template <class T>
 T checked_add(T a, T b) {
   T r;
@@ -44,6 +47,7 @@ T checked_add(T a, T b) {
   return r;
 }
 
+// a - b; stops with an overflow error when the difference does not fit in T.
 template <class T>
 T checked_sub(T a, T b) {
   T r;
@@ -51,11 +55,32 @@ T checked_sub(T a, T b) {
   return r;
 }
 
+// a * b; stops with an overflow error when the product does not fit in T.
 template <class T>
 T checked_mul(T a, T b) {
   T r;
   if (__builtin_mul_overflow(a, b, &r)) overflow_error();
   return r;
+}
+
+// A product or sum of counts that cannot overflow: the result sticks at LLONG_MAX, which is
+// beyond every limit a count is compared with.
+inline long long saturating_mul(long long a, long long b) {
+  long long r;
+  return __builtin_mul_overflow(a, b, &r) ? LLONG_MAX : r;
+}
+inline long long saturating_add(long long a, long long b) {
+  long long r;
+  return __builtin_add_overflow(a, b, &r) ? LLONG_MAX : r;
+}
+
+// A value computed in extended precision, narrowed to single precision for OpenGL. One that
+// does not fit (or is not a number) stops with an overflow error: nothing infinite or NaN is
+// ever handed on.
+inline float checked_single(long double v) {
+  const float f = static_cast<float>(v);
+  if (!std::isfinite(f)) overflow_error();
+  return f;
 }
 
 }  // namespace Palvento

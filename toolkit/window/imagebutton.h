@@ -15,14 +15,19 @@
 
 namespace Palvento {
 
+// The class name of image buttons.
 inline const char* const SZHOVERCLASS = "IMAGEBUTTON";
 
-// Window-property names of a button.
-inline const char* const NORMALBMP = "NORMALBITMAP";     // memory device context with the normal image
-inline const char* const HOVERBMP = "HOVERBITMAP";       // ... with the hover image
-inline const char* const PRESSBMP = "PRESSBITMAP";       // ... with the pressed image
-inline const char* const HOVERMODE = "HOVERMODEBYTE";    // 1 normal, 2 hover, 3 pressed
-inline const char* const BUTTONRGN = "HOVERBUTTONREGION";  // the shape, kept for hit tests
+// Window property of a button: memory device context with the normal image.
+inline const char* const NORMALBMP = "NORMALBITMAP";
+// Window property of a button: memory device context with the hover image.
+inline const char* const HOVERBMP = "HOVERBITMAP";
+// Window property of a button: memory device context with the pressed image.
+inline const char* const PRESSBMP = "PRESSBITMAP";
+// Window property of a button: its state, 1 normal, 2 hover, 3 pressed.
+inline const char* const HOVERMODE = "HOVERMODEBYTE";
+// Window property of a button: its shape, kept for hit tests.
+inline const char* const BUTTONRGN = "HOVERBUTTONREGION";
 
 // Prefix of the image file names of buttons created from now on.
 inline std::string BMPTYPE;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -27,6 +28,11 @@ namespace {
 
 struct SimulatedState {
   std::vector<GlCall> calls;
+  bool keep = true;      // false: calls are only tallied
+  GlCall scratch;        // the call being made while not keeping
+  GlTally tally;
+  bool in_primitive = false;
+  std::size_t primitive_vertices = 0;
   GLuint next_list = 1;
   GLuint next_texture = 1;
   std::set<GLenum> enabled;
@@ -45,13 +51,34 @@ SimulatedState& state() {
   return s;
 }
 
+// Counts the call into the tally (vertices, empty primitives, finite arguments).
+void tally(const char* name, std::initializer_list<double> args) {
+  SimulatedState& st = state();
+  ++st.tally.calls;
+  for (double v : args)
+    if (!std::isfinite(v)) st.tally.finite = false;
+  if (std::strcmp(name, "glBegin") == 0) {
+    st.in_primitive = true;
+    st.primitive_vertices = 0;
+  } else if (std::strcmp(name, "glEnd") == 0) {
+    if (st.in_primitive && st.primitive_vertices == 0) ++st.tally.empty_primitives;
+    st.in_primitive = false;
+  } else if (std::strncmp(name, "glVertex", 8) == 0) {
+    ++st.tally.vertices;
+    ++st.primitive_vertices;
+  }
+}
+
 void rec(const char* name, std::initializer_list<double> args) {
-  state().calls.push_back(GlCall{name, std::vector<double>(args), {}});
+  tally(name, args);
+  if (state().keep) state().calls.push_back(GlCall{name, std::vector<double>(args), {}});
 }
 
 GlCall& rec_back(const char* name, std::initializer_list<double> args) {
   rec(name, args);
-  return state().calls.back();
+  if (state().keep) return state().calls.back();
+  state().scratch = GlCall{name, std::vector<double>(args), {}};
+  return state().scratch;
 }
 
 template <class T>
@@ -149,9 +176,20 @@ double GlCall::arg(std::size_t i) const {
 
 std::vector<GlCall>& gl_calls() { return state().calls; }
 
-void gl_clear() { state().calls.clear(); }
+void gl_clear() {
+  state().calls.clear();
+  state().tally = GlTally{};
+}
 
-void gl_reset() { state() = SimulatedState{}; }
+void gl_reset() {
+  const bool keep = state().keep;
+  state() = SimulatedState{};
+  state().keep = keep;
+}
+
+void gl_keep_calls(bool keep) { state().keep = keep; }
+
+GlTally gl_tally() { return state().tally; }
 
 void gl_set_context_current(bool current) { state().context_current = current; }
 

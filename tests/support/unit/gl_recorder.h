@@ -33,8 +33,24 @@ std::vector<GlCall>& gl_calls();
 // flags, query answers) stays.
 void gl_clear();
 
-// Forgets the calls and returns the simulated state to that of a fresh context.
+// Forgets the calls and returns the simulated state to that of a fresh context (whether calls
+// are kept stays as set).
 void gl_reset();
+
+// What the calls since the last gl_clear or gl_reset amount to, kept whether or not the calls
+// themselves are: calls made, vertices given, glBegin..glEnd pairs with no vertex, and whether
+// every scalar argument was finite.
+struct GlTally {
+  std::size_t calls = 0;
+  std::size_t vertices = 0;
+  std::size_t empty_primitives = 0;
+  bool finite = true;
+};
+GlTally gl_tally();
+
+// Keeping calls (the default) or only tallying them: a fuzz target builds models of millions
+// of vertices, which kept calls would turn into gigabytes.
+void gl_keep_calls(bool keep);
 
 // The calls with the given name, or with any of the given names, in call order.
 std::vector<GlCall> gl_calls_named(std::string_view name);

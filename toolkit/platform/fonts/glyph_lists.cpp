@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "platform/fonts/font_face.h"
 
@@ -36,19 +38,32 @@ struct Tessellation {
   std::deque<std::array<double, 3>> combined; // new points at crossings; a deque never moves them
   std::vector<Vec2> corners;
   bool failed = false;
+  bool out_of_memory = false;  // an allocation failed inside a callback
 };
 
 // Registering an edge-flag callback makes the tessellator give separate triangles only.
 void GLAPIENTRY on_edge_flag(GLboolean, void*) {}
+// No exception may leave a callback: it would unwind through the tessellator's C code and end
+// the program at once. A failed allocation is noted and raised again once the tessellator is done.
 void GLAPIENTRY on_vertex(void* vertex, void* data) {
   auto* v = static_cast<const double*>(vertex);
-  static_cast<Tessellation*>(data)->corners.push_back({v[0], v[1]});
+  auto* t = static_cast<Tessellation*>(data);
+  try {
+    t->corners.push_back({v[0], v[1]});
+  } catch (const std::bad_alloc&) {
+    t->out_of_memory = true;
+  }
 }
 void GLAPIENTRY on_combine(const GLdouble coords[3], void*[4], const GLfloat[4], void** out,
                            void* data) {
   auto* t = static_cast<Tessellation*>(data);
-  t->combined.push_back({coords[0], coords[1], coords[2]});
-  *out = t->combined.back().data();
+  try {
+    t->combined.push_back({coords[0], coords[1], coords[2]});
+    *out = t->combined.back().data();
+  } catch (const std::bad_alloc&) {
+    t->out_of_memory = true;
+    *out = nullptr;  // the tessellator then reports an error of its own and stops
+  }
 }
 void GLAPIENTRY on_error(GLenum, void* data) { static_cast<Tessellation*>(data)->failed = true; }
 
@@ -81,6 +96,7 @@ std::vector<Vec2> fill_triangles(GLUtesselator* tess, const GlyphShape& shape) {
     gluTessEndContour(tess);
   }
   gluTessEndPolygon(tess);
+  if (t.out_of_memory) throw std::bad_alloc();
   if (t.failed) return {};
   std::vector<Vec2> triangles;
   triangles.reserve(t.corners.size());

@@ -32,6 +32,9 @@ bool get_class_info(const std::string& name, WNDCLASS* cls) {
 }
 
 void reset_window_system() {
+  // Contexts go with the windows they were made for.
+  for (auto& [h, c] : state().contexts) native().gl_delete_context(c.native);
+  state().contexts.clear();
   std::vector<HANDLE> top;
   for (auto& [h, w] : state().windows)
     if (!w.parent) top.push_back(h);

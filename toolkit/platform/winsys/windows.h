@@ -12,7 +12,8 @@ namespace Palvento::platform {
 bool register_class(const WNDCLASS& cls);
 // Looks a class up by name; false when unknown.
 bool get_class_info(const std::string& name, WNDCLASS* cls);
-// Forgets every class and destroys every window (tests that create several programs' worth).
+// Forgets every class, destroys every window and context, and forgets the input state (tests
+// that create several programs' worth).
 void reset_window_system();
 
 // Creates a window of a registered class. The create message reaches the class's window

@@ -1,0 +1,73 @@
+# The showcase against small hostile data files, under a 3 GB address-space cap: a 706-byte
+# torus of 10,000 x 10,000 segments in place of the wheel, and a torus whose finite radii
+# overflow single precision, each end with one line naming the file and exit code 2 (never a
+# crash or a climb through memory); a FIFO and /dev/zero in place of models and a texture are
+# skipped, the showcase runs and Escape ends it with 0.
+TEST_NAME=hostile_data
+source "$(dirname "$0")/lib/common.sh"
+start_x
+
+DATA="$E2E_OUT/hostile-data"
+
+# A fresh copy of the showcase's data folders.
+fresh_data() {
+  rm -rf "$DATA"
+  mkdir -p "$DATA"
+  cp -r "$SOURCE_DIR/modelli" "$SOURCE_DIR/immagini" "$DATA/"
+}
+
+# A model of one torus (placement, the seven other counts 0, then its 20 values).
+torus_model() {
+  local tuber=$1 r=$2 sides=$3 rings=$4 v
+  printf ' [ VORM model: one torus\n'
+  for v in 0.0 0.0 0.0 1.0 1.0 1.0 0 0 0 0 0 0 0 1 0 0 0 0 1.0 1.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 \
+    1.0 1.0 1.0 "$tuber" "$r" "$sides" "$rings"; do
+    printf ' [  %14s\n' "$v"
+  done
+}
+
+# Answers the fatal stop's error box should one be shown, until the showcase ends.
+end_after_stop() {
+  local end=$((SECONDS + 120)) box
+  while kill -0 "$SHOWCASE_PID" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || fail "the showcase did not stop: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+    box=$(xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"Error\":") { print $1; exit }')
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+    sleep 0.2
+  done
+  wait_exit
+}
+
+# Runs the showcase on $DATA under the cap, answers the question, expects the one-line stop $1.
+expect_stop() {
+  (cd "$DATA" && ulimit -v 3000000 && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
+  SHOWCASE_PID=$!
+  answer_question no
+  end_after_stop
+  [ "$EXIT_CODE" = 2 ] || fail "$2 ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+  [ "$(wc -l <"$E2E_OUT/$TEST_NAME.stderr")" = 1 ] || fail "$2: not one line: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+  grep -qF "$1" "$E2E_OUT/$TEST_NAME.stderr" || fail "$2: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+}
+
+fresh_data
+torus_model 1.0 3.0 10000 10000 >"$DATA/modelli/ruota00.vorm"
+[ "$(wc -c <"$DATA/modelli/ruota00.vorm")" -lt 1024 ] || fail "the hostile torus is not small"
+expect_stop 'showcase: model "modelli\ruota00.vorm", torus 1: the model would hold more than 2000000 vertices, the limit' \
+  "the 10,000 x 10,000 torus"
+
+torus_model 2e38 2e38 8 8 >"$DATA/modelli/ruota00.vorm"
+expect_stop 'showcase: model "modelli\ruota00.vorm", torus 1: a value beyond single precision, refused' \
+  "the torus beyond single precision"
+
+# Special files: a FIFO nobody writes to as the wheel, /dev/zero as the body and as a texture.
+fresh_data
+rm "$DATA/modelli/ruota00.vorm" "$DATA/modelli/mini00.vorm" "$DATA/immagini/ruota01.tga"
+mkfifo "$DATA/modelli/ruota00.vorm"
+ln -s /dev/zero "$DATA/modelli/mini00.vorm"
+ln -s /dev/zero "$DATA/immagini/ruota01.tga"
+start_showcase "$DATA"
+answer_question no
+win=$(wait_window "$APPNAME")
+xdotool windowfocus --sync "$win" key Escape
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "with special files the showcase ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
