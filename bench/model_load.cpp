@@ -1,9 +1,14 @@
 // Loading a maximal model file (100 elements of every kind, 17,815 marker lines) with
-// LOADMODELVORM, against the floor: reading the same file's lines and converting each value
-// slice with strtof.
+// LOADMODELVORM, against the floor: the same file read whole at once and each value slice
+// converted with std::from_chars; and the two side by side in one run, as a ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -74,41 +79,78 @@ void BM_LOADMODELVORM(benchmark::State& state) {
   state.counters["values"] = MARKER_LINES - 1;
 }
 
-// The floor: every line read, every value slice (columns 5 to 18) of a marker line after the
-// header converted with strtof.
-void BM_LinesAndStrtof(benchmark::State& state) {
-  const std::string& name = model_file().name;
-  char* line = nullptr;
-  size_t capacity = 0;
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(name.c_str(), "rb");
-    if (!in) {
-      state.SkipWithError("cannot open the model file");
-      break;
-    }
-    bool header = true;
-    float sum = 0;
-    ssize_t length;
-    while ((length = getline(&line, &capacity, in)) >= 0) {
-      if (length < 2 || line[1] != '[') continue;
+// The floor: the whole file read at once, then every value slice (columns 5 to 18) of a marker
+// line after the header converted with std::from_chars, the fastest conversion there is.
+float whole_file_from_chars(const std::string& name, std::string& text) {
+  std::FILE* in = std::fopen(name.c_str(), "rb");
+  if (!in) throw std::runtime_error("cannot open the model file");
+  std::fseek(in, 0, SEEK_END);
+  text.resize(static_cast<std::size_t>(std::ftell(in)));
+  std::fseek(in, 0, SEEK_SET);
+  std::size_t got = std::fread(text.data(), 1, text.size(), in);
+  std::fclose(in);
+  if (got != text.size()) throw std::runtime_error("short read of the model file");
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool header = true;
+  float sum = 0;
+  while (p < end) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (!eol) eol = end;
+    if (eol - p >= 2 && p[1] == '[') {
       if (header) {
         header = false;
-        continue;
+      } else if (eol - p > 4) {
+        const char* v = p + 4;
+        const char* past = std::min(eol, v + 14);
+        while (v < past && *v == ' ') ++v;
+        float f = 0;
+        std::from_chars(v, past, f);
+        sum += f;
       }
-      char slice[15] = {};
-      if (length > 4) std::memcpy(slice, line + 4, std::min<size_t>(14, length - 4));
-      sum += std::strtof(slice, nullptr);
     }
-    std::fclose(in);
-    benchmark::DoNotOptimize(sum);
+    p = eol + 1;
   }
-  std::free(line);
+  return sum;
+}
+
+void BM_WholeFileFromChars(benchmark::State& state) {
+  const std::string& name = model_file().name;
+  std::string text;
+  for (auto _ : state) benchmark::DoNotOptimize(whole_file_from_chars(name, text));
   state.counters["values"] = MARKER_LINES - 1;
+}
+
+// This thread's processor time: the machine is shared, and waiting for it is no one's cost.
+std::chrono::nanoseconds thread_time() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// Both in the same run, alternating, so that the ratio sees the same machine state: the time
+// of LOADMODELVORM over the floor's (goal: at most 1.5).
+void BM_LoaderOverFloor(benchmark::State& state) {
+  Palvento::platform::set_number_separators('.', ',');
+  const std::string& name = model_file().name;
+  std::string text;
+  std::chrono::nanoseconds loader{}, floor{};
+  for (auto _ : state) {
+    auto t0 = thread_time();
+    VORM_Model::LOADMODELVORM(name.c_str(), 1);
+    auto t1 = thread_time();
+    benchmark::DoNotOptimize(whole_file_from_chars(name, text));
+    auto t2 = thread_time();
+    loader += t1 - t0;
+    floor += t2 - t1;
+  }
+  state.counters["ratio"] = static_cast<double>(loader.count()) / static_cast<double>(floor.count());
 }
 
 }  // namespace
 
 BENCHMARK(BM_LOADMODELVORM)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinesAndStrtof)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFileFromChars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoaderOverFloor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

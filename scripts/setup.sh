@@ -5,7 +5,7 @@
 #                                    library need
 #   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
 #                                    the X tools of the end-to-end tests, Google Benchmark and the
-#                                    peer libraries, the export checkers)
+#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale)
 # Further package names given as arguments are installed too (the fuzzing script adds clang).
 set -euo pipefail
 
@@ -30,6 +30,7 @@ if [ $with_tests -eq 1 ]; then
     xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
     libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
     assimp-utils nodejs
+    locales
   )
 fi
 packages+=("${extra[@]}")
@@ -51,6 +52,13 @@ install_gltf_validator() {
   "${sudo_cmd[@]}" npm install -g --no-audit --no-fund gltf-validator
 }
 
+# The tests read model files under a desktop locale whose decimal separator is the comma.
+generate_locales() {
+  if locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then return 0; fi
+  echo "setup: generating the it_IT.UTF-8 locale"
+  "${sudo_cmd[@]}" localedef -i it_IT -f UTF-8 it_IT.UTF-8
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
 else
@@ -65,4 +73,5 @@ if [ $with_tests -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
   fi
   install_gltf_validator
+  generate_locales
 fi

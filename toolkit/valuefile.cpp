@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/filebytes.h"
@@ -20,39 +23,89 @@ namespace Palvento {
 
 namespace {
 
-const std::string MARKER = "[";
-
 std::string cut_name(const std::string& name) { return name.substr(0, MAX_FILE_NAME); }
 
 [[noreturn]] void io_error(const std::string& what) { throw InOutError(what); }
 
-// Reads the whole file; the text ends at its first Ctrl-Z.
-void read_whole_file(text_file& f) {
-  std::FILE* in = platform::open_file(f.name, "rb");
-  if (!in) io_error("Cannot open file \"" + f.name + "\"");
-  f.data.clear();
-  struct stat st;
-  if (fstat(fileno(in), &st) == 0 && st.st_size > 0) f.data.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) f.data.append(chunk, n);
-  bool failed = std::ferror(in);
-  std::fclose(in);
-  if (failed) io_error("Read error in file \"" + f.name + "\"");
-  std::size_t eof = f.data.find('\x1a');
-  if (eof != std::string::npos) f.data.resize(eof);
+constexpr std::size_t CHUNK = 65536;  // bytes taken from the file at a time
+constexpr char CTRL_Z = '\x1a';
+
+// Brings more of the file into the buffer, dropping what was handed out; false when nothing
+// more comes. A Ctrl-Z ends the text: the bytes from it on are never looked at.
+bool refill(text_file& f) {
+  if (f.ended || !f.handle) return false;
+  if (f.pos > 0) {
+    f.data.erase(0, f.pos);
+    f.pos = 0;
+  }
+  std::size_t old = f.data.size();
+  f.data.resize(old + CHUNK);
+  std::size_t n = std::fread(f.data.data() + old, 1, CHUNK, f.handle);
+  f.data.resize(old + n);
+  if (n < CHUNK) {
+    if (std::ferror(f.handle)) io_error("Read error in file \"" + f.name + "\"");
+    f.ended = true;
+  }
+  std::size_t eof = f.data.find(CTRL_Z, old);
+  if (eof != std::string::npos) {
+    f.data.resize(eof);
+    f.ended = true;
+  }
+  return n > 0;
+}
+
+// Offset of the first line end (LF or CR) in data[from, size), or size. Eight bytes at a time
+// while eight are there: a byte equal to LF or CR leaves a zero in x ^ LF or x ^ CR, and the
+// lowest such zero is found exactly.
+std::size_t line_end(const std::string& data, std::size_t from) {
+  constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+  const char* d = data.data();
+  const std::size_t n = data.size();
+  while (from + 8 <= n) {
+    uint64_t x;
+    std::memcpy(&x, d + from, 8);
+    const uint64_t lf = x ^ (ONES * '\n'), cr = x ^ (ONES * '\r');
+    const uint64_t found = (((lf - ONES) & ~lf) | ((cr - ONES) & ~cr)) & HIGHS;
+    if (found) {
+      if constexpr (std::endian::native == std::endian::little) return from + std::countr_zero(found) / 8;
+      break;  // elsewhere the byte loop below finds it
+    }
+    from += 8;
+  }
+  // The buffer holds nothing from a Ctrl-Z on (refill cuts it there).
+  while (from < n && d[from] != '\n' && d[from] != '\r') ++from;
+  return from;
 }
 
 // The next line of F without its end (LF, CR LF or a lone CR); false at the end of the file.
-bool next_line(text_file& f, std::string_view& line) {
+// A line is read whole, however long; `line` stays valid until the next read of F. With
+// `markers_only`, a line that shows it is no marker line (column 2 is not "[") is dropped as
+// it is read and handed out empty, so a long comment never fills the memory.
+bool next_line(text_file& f, std::string_view& line, bool markers_only = false) {
+  bool dropped = false;
+  std::size_t e = line_end(f.data, f.pos);
+  while (e == f.data.size()) {
+    if (markers_only && (dropped || (e - f.pos >= 2 && f.data[f.pos + 1] != '['))) {
+      f.pos = e;  // the next refill forgets it
+      dropped = true;
+    }
+    std::size_t scanned = e - f.pos;
+    if (!refill(f)) break;
+    e = line_end(f.data, f.pos + scanned);
+  }
+  const std::size_t n = f.data.size();
+  if (f.pos >= n && !dropped) return false;
+  // A CR at the end of the buffer may be the first half of a CR LF.
+  if (e + 1 == n && f.data[e] == '\r') {
+    std::size_t offset = e - f.pos;
+    refill(f);
+    e = f.pos + offset;
+  }
   const char* d = f.data.data();
-  std::size_t n = f.data.size(), p = f.pos;
-  if (p >= n) return false;
-  std::size_t e = p;
-  while (e < n && d[e] != '\n' && d[e] != '\r') ++e;
-  line = std::string_view(d + p, e - p);
-  if (e < n) e += (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? 2 : 1;
+  line = dropped ? std::string_view() : std::string_view(d + f.pos, e - f.pos);
+  if (e < f.data.size()) e += (d[e] == '\r' && e + 1 < f.data.size() && d[e + 1] == '\n') ? 2 : 1;
   f.pos = e;
+  ++f.line;
   return true;
 }
 
@@ -194,11 +247,87 @@ bool round_to_single(const decimal_number& num, std::size_t point_in_text, SINGL
   return true;
 }
 
-bool parse_single(std::string_view slice, SINGLE& out) {
-  platform::regional_separators sep = platform::number_separators();
-  if (sep.thousands != sep.decimal && slice.find(sep.thousands) != std::string_view::npos) return false;
-  if (sep.decimal != '.' && slice.find('.') != std::string_view::npos) return false;
-  std::size_t point = slice.find(sep.decimal);
+// Mantissas and decimal counts for which doubles give the extended route's float, below.
+constexpr uint64_t SHORT_MANTISSA = uint64_t{1} << 52;
+constexpr int SHORT_DECIMALS = 11;
+constexpr std::array<double, SHORT_DECIMALS + 1> POW10_DOUBLE = [] {
+  std::array<double, SHORT_DECIMALS + 1> t{};
+  t[0] = 1.0;
+  for (int k = 1; k <= SHORT_DECIMALS; ++k) t[k] = t[k - 1] * 10.0;
+  return t;
+}();
+
+constexpr std::array<double, SHORT_DECIMALS + 1> INVERSE_POW10_DOUBLE = {
+    1.0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-11};
+// The 29 bits of a double's significand that a float drops; a normal double exactly between
+// two floats has them 1 followed by zeros.
+constexpr uint64_t FLOAT_DROPPED_BITS = (uint64_t{1} << 29) - 1;
+constexpr uint64_t FLOAT_MIDPOINT_BITS = uint64_t{1} << 28;
+constexpr uint64_t NEAR_MIDPOINT = 8;  // units in a double's last place
+
+// The common case in one pass: blanks, an optional sign, at most 19 digits with at most one
+// decimal separator, blanks. Computes exactly as the general path below does; anything else
+// (exponents, control characters, long digit runs, every malformed text) is left to it.
+bool simple_single(std::string_view slice, char decimal, SINGLE& out) {
+  const char* p = slice.data();
+  const char* end = p + slice.size();
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, after_point = 0;
+  bool seen_point = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      ++digits;
+      after_point += seen_point;
+    } else if (c == decimal && !seen_point) {
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end || digits == 0 || digits > MANTISSA_DIGITS || after_point > EXACT_POW10) return false;
+  float f;
+  if (mantissa < SHORT_MANTISSA && after_point <= SHORT_DECIMALS) {
+    // The float nearest m / 10^k is the float that rounding to extended precision and then to
+    // a float gives: a second rounding can differ from one rounding only where the first lands
+    // exactly on a midpoint between two floats, and m / 10^k (m < 2^52, k <= 11) is either such
+    // a midpoint or further than 2^-50 of its size from every one (its distance is a whole
+    // multiple of 10^-k 2^-j, at least 2^-25 5^-k of the value). The product m x 10^-k in
+    // doubles is within 2^-52 of m / 10^k, so it rounds to the same float unless it lies
+    // within a few units of its last place of a midpoint, where the exact division decides.
+    const double m = static_cast<double>(static_cast<int64_t>(mantissa));
+    const double product = m * INVERSE_POW10_DOUBLE[after_point];
+    const uint64_t below_float = std::bit_cast<uint64_t>(product) & FLOAT_DROPPED_BITS;
+    if (below_float - (FLOAT_MIDPOINT_BITS - NEAR_MIDPOINT) <= 2 * NEAR_MIDPOINT)
+      f = static_cast<float>(m / POW10_DOUBLE[after_point]);
+    else
+      f = static_cast<float>(product);
+  } else {
+    f = static_cast<float>(static_cast<long double>(mantissa) / POW10[after_point]);
+  }
+  out = negative ? -f : f;
+  return true;
+}
+
+bool parse_single(std::string_view slice, platform::regional_separators sep, SINGLE& out) {
+  if (sep.decimal == '.' || sep.decimal == ',') {
+    if (simple_single(slice, sep.decimal, out)) return true;
+  }
+  // One pass for the separator rules: no thousands separator, no "." unless it is the decimal
+  // separator, and where the first decimal separator stands.
+  const bool refuse_thousands = sep.thousands != sep.decimal;
+  const bool refuse_point = sep.decimal != '.';
+  std::size_t point = std::string_view::npos;
+  for (std::size_t k = 0; k < slice.size(); ++k) {
+    char c = slice[k];
+    if ((refuse_thousands && c == sep.thousands) || (refuse_point && c == '.')) return false;
+    if (c == sep.decimal && point == std::string_view::npos) point = k;
+  }
   std::size_t first = 0, past = slice.size();
   while (first < past && is_blank_or_control(slice[first])) ++first;
   while (past > first && is_blank_or_control(slice[past - 1])) --past;
@@ -210,12 +339,69 @@ bool parse_single(std::string_view slice, SINGLE& out) {
   return round_to_single(num, point == std::string_view::npos ? point : point - sign, out);
 }
 
+// The slice with every "." and "," replaced by the decimal separator in force.
+std::string other_separator_swapped(std::string_view slice, char decimal) {
+  std::string swapped(slice);
+  for (char& c : swapped)
+    if (c == '.' || c == ',') c = decimal;
+  return swapped;
+}
+
 [[noreturn]] void conversion_error(std::string_view slice, const char* what) {
-  throw ConversionError("\"" + std::string(slice) + "\" is an invalid " + what);
+  ConversionError e("\"" + std::string(slice) + "\" is an invalid " + what);
+  if (FILEIN.open) locate_stop(e, FILEIN.name, FILELINENUMBER);
+  if (what[0] == 'f') {  // "float": was the one trouble the other decimal separator?
+    platform::regional_separators sep = platform::number_separators();
+    char other = sep.decimal == '.' ? ',' : '.';
+    SINGLE ignored;
+    if (slice.find(other) != std::string_view::npos &&
+        parse_single(other_separator_swapped(slice, sep.decimal), {sep.decimal, sep.decimal}, ignored))
+      add_stop_note(e, std::string("the decimal separator in force is \"") + sep.decimal + "\" (" +
+                           platform::number_separators_origin() + "); this value is written with \"" + other + "\"");
+  }
+  throw e;
 }
 
 void require_open(const text_file& f) {
   if (!f.open) io_error("File not open");
+}
+
+void close_file(text_file& f) {
+  if (f.handle) std::fclose(f.handle);
+  f.handle = nullptr;
+  f.open = false;
+  f.ended = false;
+  f.pos = 0;
+  f.line = 0;
+  f.data.clear();  // keeps its capacity for the next file
+}
+
+[[noreturn]] void end_of_file_error(const text_file& f) {
+  InOutError e("Read beyond end of file \"" + f.name + "\"");
+  locate_stop(e, f.name, f.line > 0 ? f.line : 1);
+  throw e;
+}
+
+// Advances FILELINE to the next marker line of the open value file: READSTR(2, 1, "[") with
+// the slice test written out, as every value read runs it. A line that ends inside the buffer,
+// with the byte after its end there too, is taken on the spot; next_line does the rest.
+void next_marker_line() {
+  require_open(FILEIN);
+  text_file& f = FILEIN;
+  std::string_view line;
+  do {
+    const std::size_t e = line_end(f.data, f.pos);
+    if (e + 1 < f.data.size()) {
+      const char* d = f.data.data();
+      line = std::string_view(d + f.pos, e - f.pos);
+      f.pos = e + ((d[e] == '\r' && d[e + 1] == '\n') ? 2 : 1);
+      ++f.line;
+    } else if (!next_line(f, line, true)) {
+      end_of_file_error(f);
+    }
+  } while (line.size() < 2 || line[1] != '[');
+  FILELINE.assign(line);
+  FILELINENUMBER = f.line;
 }
 
 }  // namespace
@@ -233,7 +419,7 @@ void READSTR(LONGINT X, LONGINT LENGHT, const std::string& CHAR, text_file& F, s
   std::string_view line;
   for (;;) {
     // A text reader would hand out empty lines at the end for ever; stop instead.
-    if (!next_line(F, line)) io_error("Read beyond end of file \"" + F.name + "\"");
+    if (!next_line(F, line)) end_of_file_error(F);
     if (!line.empty() && value_slice(line, X, LENGHT) == CHAR) break;
   }
   S.assign(line);
@@ -248,17 +434,22 @@ std::string READEXT(const std::string& FNAME) {
 }
 
 void LOADFILEBEGIN(const std::string& FILENAME) {
+  close_file(FILEIN);
   FILEIN.name = cut_name(FILENAME);
-  FILEIN.pos = 0;
-  FILEIN.open = false;
-  read_whole_file(FILEIN);
+  FILEIN.handle = platform::open_file(FILEIN.name, "rb");
+  if (!FILEIN.handle) io_error("Cannot open file \"" + FILEIN.name + "\"");
   FILEIN.open = true;
-  READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  try {
+    next_marker_line();
+  } catch (...) {
+    close_file(FILEIN);  // a file without a header line is not left open
+    throw;
+  }
   FILELINE.erase(0, 11);
 }
 
 LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
-  if (VERTICAL) READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  if (VERTICAL) next_marker_line();
   std::string_view slice = value_slice(FILELINE, X, LENGHT);
   LONGINT value;
   if (!parse_longint(slice, value)) conversion_error(slice, "integer");
@@ -266,18 +457,16 @@ LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
 }
 
 SINGLE LOADFILEDATEF(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL) {
-  if (VERTICAL) READSTR(2, 1, MARKER, FILEIN, FILELINE);
+  if (VERTICAL) next_marker_line();
   std::string_view slice = value_slice(FILELINE, X, LENGHT);
   SINGLE value;
-  if (!parse_single(slice, value)) conversion_error(slice, "float");
+  if (!parse_single(slice, platform::number_separators(), value)) conversion_error(slice, "float");
   return value;
 }
 
 void LOADFILEEND() {
   require_open(FILEIN);
-  FILEIN.open = false;
-  FILEIN.pos = 0;
-  FILEIN.data.clear();  // keeps its capacity for the next file
+  close_file(FILEIN);
 }
 
 }  // namespace Palvento

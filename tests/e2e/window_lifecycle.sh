@@ -55,6 +55,9 @@ code=0
 [ "$code" = 1 ] || fail "a window that could not be made ended with $code"
 grep -q "Impossibile creare la finestra per la rispettiva applicazione!" "$E2E_OUT/no_window.stderr" ||
   fail "no window error box: $(cat "$E2E_OUT/no_window.stderr")"
+# The platform's own reason, on a line of its own beside the box.
+grep -q "^windowing: .*OpenGL" "$E2E_OUT/no_window.stderr" ||
+  fail "no platform reason for the window failure: $(cat "$E2E_OUT/no_window.stderr")"
 
 # No display at all and no video driver asked for: the same error box and exit code 1, not a
 # program running on where nobody can see or close it.
@@ -64,4 +67,6 @@ code=0
 [ "$code" = 1 ] || fail "with no display the showcase ended with $code"
 grep -q "Impossibile creare la finestra per la rispettiva applicazione!" "$E2E_OUT/no_display.stderr" ||
   fail "no window error box without a display: $(cat "$E2E_OUT/no_display.stderr")"
+grep -q "^windowing: no display could be reached" "$E2E_OUT/no_display.stderr" ||
+  fail "no reason given for the missing display: $(cat "$E2E_OUT/no_display.stderr")"
 echo "window lifecycle: ok"

@@ -145,11 +145,11 @@ ran run(const std::string& command) {
   return r;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string shell_word(const std::string& s) { return "'" + s + "'"; }
 
 // The validator's report of one file; fails the test unless it ran.
 std::string validate(const std::string& file) {
-  const ran r = run(std::string("node ") + quoted(VALIDATE_GLTF) + " " + quoted(file));
+  const ran r = run(std::string("node ") + shell_word(VALIDATE_GLTF) + " " + shell_word(file));
   EXPECT_NE(r.status, 2) << "the validator did not run (scripts/setup.sh installs it):\n" << r.output;
   EXPECT_EQ(r.status, 0) << file << ":\n" << r.output;
   return r.output;
@@ -200,7 +200,7 @@ struct box {
 // World positions of a file as assimp reads it, by group, through its own OBJ writer.
 std::vector<obj_group> read_back(const std::string& file, const std::string& scratch) {
   const std::string obj = scratch + "/assimp-read-back.obj";
-  const ran r = run("assimp export " + quoted(file) + " " + quoted(obj));
+  const ran r = run("assimp export " + shell_word(file) + " " + shell_word(obj));
   EXPECT_EQ(r.status, 0) << "assimp cannot read " << file << ":\n" << r.output;
   return obj_groups(obj);
 }
@@ -292,7 +292,7 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
   const std::string glb = dir.path + "/kinds.glb";
   ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", obj}), 0);
   ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", glb}), 0);
-  const ran info = run("assimp info " + quoted(obj));
+  const ran info = run("assimp info " + shell_word(obj));
   ASSERT_EQ(info.status, 0) << info.output;
   EXPECT_NE(info.output.find("kinds_0.png"), std::string::npos) << info.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds.mtl"));
@@ -378,7 +378,7 @@ TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
     EXPECT_EQ(json_count(report, "numErrors"), 0) << name;
     EXPECT_NE(report.find("\"hasTextures\": true"), std::string::npos) << name;
     // assimp's node tree: the car, and one node per piece drawn under it.
-    const ran info = run("assimp info " + quoted(file));
+    const ran info = run("assimp info " + shell_word(file));
     ASSERT_EQ(info.status, 0) << info.output;
     const std::string tree = info.output.substr(info.output.find("Node hierarchy"));
     int top = 0;
@@ -618,5 +618,32 @@ TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
 }
+
+#ifdef VORM_TOOL
+// The same commands through the tool itself: listed by --help, run from any folder, a picture
+// made with no display in the environment, errors on stderr with their exit codes.
+TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
+  TempDir dir;
+  const std::string vorm = shell_word(VORM_TOOL), src = source_dir();
+  const ran help = run(vorm + " --help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* c : {"vorm export MODEL", "vorm export-showcase OUTDIR", "vorm render MODEL"})
+    EXPECT_NE(help.output.find(c), std::string::npos) << help.output;
+  const ran exported = run("cd " + shell_word(dir.path) + " && " + vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") +
+                           " --image " + shell_word(src + "/immagini/ruota01.tga") + " -o wheel.glb");
+  EXPECT_EQ(exported.status, 0) << exported.output;
+  EXPECT_EQ(json_count(validate(dir.path + "/wheel.glb"), "numErrors"), 0);
+  const ran cars = run("cd " + shell_word(src) + " && " + vorm + " export-showcase " + shell_word(dir.path + "/cars"));
+  EXPECT_EQ(cars.status, 0) << cars.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/cars/mini00B.glb"));
+  const ran picture = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + vorm + " render " +
+                          shell_word(src + "/modelli/mini00.vorm") + " -o " + shell_word(dir.path + "/body.png") + " --size 64x48");
+  EXPECT_EQ(picture.status, 0) << picture.output;
+  EXPECT_GT(look_at(dir.path + "/body.png").lit, 0);
+  const ran missing = run(vorm + " export " + shell_word(dir.path + "/none.vorm") + " -o " + shell_word(dir.path + "/x.obj"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
+}
+#endif
 
 }  // namespace

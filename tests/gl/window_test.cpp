@@ -216,6 +216,7 @@ TEST(WINDOWINIT, NoPixelFormatEndsWithTheInitialisationBox) {
   const LONGWORD parent = WINDOWCREATE("parent");
   const LONGWORD child = create_window("GLWindow", "child", WS_CHILD, 0, 0, 10, 10, parent, 1);
   EXPECT_FALSE(WINDOWINIT(child));
+  EXPECT_NE(last_platform_error().find("no pixel format"), std::string::npos) << last_platform_error();
   reset_window_system();
   try {
     THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");

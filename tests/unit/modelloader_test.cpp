@@ -264,7 +264,15 @@ TEST(LOADMODELVORM, StopsAtCountAbove100) {
   append_kind(values, TRIANGLE_ORDER, 101, next);
   clear_slot(13);
   std::string name = dir.write("big.vorm", vorm_text(values));
-  EXPECT_THROW(LOADMODELVORM(name.c_str(), 13), RangeCheckError);
+  try {
+    LOADMODELVORM(name.c_str(), 13);
+    FAIL() << "no stop";
+  } catch (const RangeCheckError& e) {
+    // Named at the count; the note says where the reading stopped (1 + 6 + 1 + 100 x 24 + 1).
+    EXPECT_EQ(std::string(e.what()), name + ":8: TRIANGLE.COUNT: Range check error\n"
+                                            "the count is 101, a model holds at most 100 elements of a kind "
+                                            "(stopped at line 2409, TRIANGLE.SETBLEND[101])");
+  }
   const TGLPRIMITIVEMODEL& m = VORMMDL[13];
   EXPECT_EQ(m.TRIANGLE.COUNT, 101);  // stored as read, before its elements
   next = 100;
@@ -314,7 +322,13 @@ TEST(LOADMODELVORM, Slot150LoadsAnd151Stops) {
   expect_one_box(VORMMDL[MAXNUMMDL]);
   for (LONGINT bad : {151, -1}) {
     Palvento::FILELINE.clear();
-    EXPECT_THROW(LOADMODELVORM(name.c_str(), bad), RangeCheckError);
+    try {
+      LOADMODELVORM(name.c_str(), bad);
+      ADD_FAILURE() << "no stop";
+    } catch (const RangeCheckError& e) {
+      EXPECT_EQ(std::string(e.what()), name + ":2: CONRECTION.X: Range check error\nmodel slot " +
+                                           std::to_string(bad) + " is outside 0..150");
+    }
     EXPECT_EQ(Palvento::FILELINE, " [  0");  // the header and the first value were read
   }
 }
@@ -346,7 +360,8 @@ TEST(LOADMODELVORM, StopsNamingAFileThatEndsEarly) {
     LOADMODELVORM(name.c_str(), 16);
     FAIL() << "no stop";
   } catch (const InOutError& e) {
-    EXPECT_EQ(std::string(e.what()), "Read beyond end of file \"" + name + "\"");
+    // The last line of the file, and the field the loader was about to read.
+    EXPECT_EQ(std::string(e.what()), name + ":23: CUBE.RY[1]: Read beyond end of file \"" + name + "\"");
   }
   const TGLPRIMITIVEMODEL& m = VORMMDL[16];
   EXPECT_EQ(m.CUBE.COUNT, 1);
@@ -368,7 +383,7 @@ TEST(LOADMODELVORM, StopsOnAMalformedValueKeepingWhatCameBefore) {
     LOADMODELVORM(name.c_str(), 17);
     FAIL() << "no stop";
   } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "\"1 \" is an invalid integer");
+    EXPECT_EQ(std::string(e.what()), name + ":10: CUBE.COUNT: \"1 \" is an invalid integer");
   }
   EXPECT_EQ(VORMMDL[17].QUAD.COUNT, 0);
   EXPECT_EQ(VORMMDL[17].CONRECTION.SZ, 1.0f);
@@ -383,4 +398,57 @@ TEST(LOADMODELVORM, StopsOnAMalformedValueKeepingWhatCameBefore) {
   values[23] = "2,25";
   LOADMODELVORM(dir.write("comma.vorm", vorm_text(values)).c_str(), 17);
   EXPECT_EQ(VORMMDL[17].CUBE.SY[1], 2.25f);
+}
+
+// Faults an author makes, each placed at its physical line (comments and blank lines count)
+// and named by its field.
+TEST(LOADMODELVORM, StopsNameTheFileTheLineAndTheField) {
+  decimal_point();
+  struct Case {
+    const char* what;
+    std::vector<std::string> values;
+    std::string prefix;  // lines before the header
+    std::string expected;  // after "NAME:"
+  };
+  std::vector<std::string> left_aligned = ONE_BOX;
+  left_aligned[8] = "1             ";
+  std::vector<std::string> deleted = ONE_BOX;
+  deleted.erase(deleted.begin() + 12);  // box 1 TSX gone: the file ends one value early
+  std::vector<std::string> tab = ONE_BOX;
+  tab[22] = ".25\tZ";
+  std::vector<std::string> comma = ONE_BOX;
+  comma[21] = "3,5";
+  std::vector<std::string> control = ONE_BOX;
+  control[24] = "1\x1b[31m";
+  std::vector<std::string> torus = ONE_BOX;
+  torus.back() = "1";
+  for (const char* v : {"0", "0", "0", "0", "1", "1", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "3"})
+    torus.push_back(v);
+  torus.push_back("  12 ");  // SIDES with a trailing blank
+  torus.push_back("24");
+  const Case cases[] = {
+      {"left-aligned count", left_aligned, "", ":10: CUBE.COUNT: \"1             \" is an invalid integer"},
+      {"comment lines count", left_aligned, "; a comment\n\n", ":12: CUBE.COUNT: \"1             \" is an invalid integer"},
+      {"deleted line", deleted, "", ":30: TORUS.COUNT: Read beyond end of file"},
+      {"tab before a value", tab, "", ":24: CUBE.SX[1]: \".25\\x09Z\" is an invalid float"},
+      {"comma decimal", comma, "", ":23: CUBE.RZ[1]: \"3,5\" is an invalid float\n"
+                                   "the decimal separator in force is \".\" (set by the program); "
+                                   "this value is written with \",\""},
+      {"control character", control, "", ":26: CUBE.SZ[1]: \"1\\x1B[31m\" is an invalid float"},
+      {"torus sides", torus, "", ":50: TORUS.SIDES[1]: \"  12 \" is an invalid integer"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = dir.write("bad.vorm", c.prefix + vorm_text(c.values));
+    try {
+      LOADMODELVORM(name.c_str(), 18);
+      ADD_FAILURE() << "no stop";
+    } catch (const Palvento::FatalError& e) {
+      std::string text = e.what();
+      EXPECT_EQ(text.substr(0, name.size() + c.expected.size()), name + c.expected);
+      EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    }
+    EXPECT_FALSE(Palvento::FILEIN.open);  // the next file can be read
+  }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Palvento.h"
+#include "platform/messagebox.h"
+#include "support/message_boxes.h"
 
 using namespace Palvento;
 
@@ -30,4 +32,42 @@ TEST(RunProgram, ReportsFatalStopsAndProgramExits) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(run_program("t", []() -> int { range_check_error(); }), FATAL_EXIT_CODE);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "t: Range check error\n");
+}
+
+TEST(RunProgram, ShowsTheReportInAnErrorBoxWhenBoxesAreInPlace) {
+  testsupport::MessageBoxRecorder boxes;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_program("t", []() -> int {
+              ConversionError e("\"3,5\" is an invalid float");
+              locate_stop(e, "modelli\\x.vorm", 57);
+              name_stop_field(e, "CUBE.SX[2]");
+              throw e;
+            }),
+            FATAL_EXIT_CODE);
+  const std::string report = "t: modelli\\x.vorm:57: CUBE.SX[2]: \"3,5\" is an invalid float";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), report + "\n");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Error");
+  EXPECT_EQ(boxes.boxes[0].text, report);
+  EXPECT_EQ(boxes.boxes[0].style & 0xFF, platform::MB_OK | platform::MB_ICONERROR);
+}
+
+TEST(RunProgram, WithoutBoxesInPlaceOnlyTheLineOnStderr) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_program("t", []() -> int { throw InOutError("Read error"); }), FATAL_EXIT_CODE);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "t: Read error\n");
+}
+
+TEST(FatalError, PlaceFieldAndNoteComposeOneReportWithControlsEscaped) {
+  ConversionError e("\"\x1b[2J\" is an invalid integer");
+  EXPECT_STREQ(e.what(), "\"\\x1B[2J\" is an invalid integer");
+  EXPECT_EQ(e.message, "\"\x1b[2J\" is an invalid integer");  // the bare text stays as raised
+  locate_stop(e, "a\tb.vorm", 3);
+  EXPECT_STREQ(e.what(), "a\\x09b.vorm:3: \"\\x1B[2J\" is an invalid integer");
+  name_stop_field(e, "TORUS.SIDES[1]");
+  add_stop_note(e, "why\x7f");
+  EXPECT_STREQ(e.what(), "a\\x09b.vorm:3: TORUS.SIDES[1]: \"\\x1B[2J\" is an invalid integer\nwhy\\x7F");
+  locate_stop(e, "f.vorm", 0);  // no line known: the file alone
+  EXPECT_STREQ(e.what(), "f.vorm: TORUS.SIDES[1]: \"\\x1B[2J\" is an invalid integer\nwhy\\x7F");
+  EXPECT_EQ(escape_controls("caf\xe9 \\ ok"), "caf\xe9 \\ ok");  // 8-bit text and backslashes stay
 }

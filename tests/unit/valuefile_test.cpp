@@ -4,7 +4,10 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cmath>
 #include <limits>
+#include <random>
+#include <utility>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -67,7 +70,7 @@ TEST(READSTR, MatchesAnySliceAndStopsAtEndOfFile) {
   READSTR(3, 3, "KEY", f, line);
   EXPECT_EQ(line, "xyKEYrest");
   EXPECT_EQ(stop_text<InOutError>([&] { READSTR(3, 3, "KEY", f, line); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
 }
 
 TEST(LOADFILEBEGIN, ReadsLfCrLfAndLoneCrLineEnds) {
@@ -96,7 +99,7 @@ TEST(LOADFILEBEGIN, CtrlZEndsTheFile) {
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 1);
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 2);
   EXPECT_EQ(stop_text<InOutError>([] { LOADFILEDATEI(5, 14, true); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
   LOADFILEEND();
 }
 
@@ -116,10 +119,10 @@ TEST(LOADFILEBEGIN, StopsWhenNoMarkerLineFollows) {
   TempDir dir;
   std::string name = dir.write("none.txt", "just text\n\n[ column one\n");
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(name); }),
-            "Read beyond end of file \"" + name + "\"");
+            name + ":3: Read beyond end of file \"" + name + "\"");
   std::string empty = dir.write("empty.txt", "");
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(empty); }),
-            "Read beyond end of file \"" + empty + "\"");
+            empty + ":1: Read beyond end of file \"" + empty + "\"");
   std::string missing = dir.path + "/missing.txt";
   EXPECT_EQ(stop_text<InOutError>([&] { LOADFILEBEGIN(missing); }),
             "Cannot open file \"" + missing + "\"");
@@ -139,18 +142,19 @@ TEST(LOADFILEEND, StopsWithoutAnOpenFileAndKeepsTheLastLine) {
 TEST(LOADFILEDATEI, SlicesColumnsOfTheCurrentLine) {
   TempDir dir;
   std::string long_line = " [  " + std::string(13, ' ') + "1xx" + std::string(200000, 'y') + "77";
-  LOADFILEBEGIN(dir.write("s.txt", " [ h\n" + long_line + "\n [\n [  4     |  5\n"));
+  std::string name = dir.write("s.txt", " [ h\n" + long_line + "\n [\n [  4     |  5\n");
+  LOADFILEBEGIN(name);
   EXPECT_EQ(LOADFILEDATEI(5, 14, true), 1);  // text after column 18 is ignored
   EXPECT_EQ(LOADFILEDATEI(200021, 2, false), 77);
   EXPECT_EQ(LOADFILEDATEI(200021, 1000, false), 77);
   EXPECT_EQ(LOADFILEDATEI(5, 14, false), 1);  // the same line again
   EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(5, 14, true); }),
-            "\"\" is an invalid integer");
-  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, false); }), "\"\" is an invalid float");
+            name + ":3: \"\" is an invalid integer");
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, false); }), name + ":3: \"\" is an invalid float");
   EXPECT_EQ(LOADFILEDATEI(5, 1, true), 4);
   EXPECT_EQ(LOADFILEDATEI(14, 2, false), 5);
-  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(-2, 8, false); }),  // no columns before 1
-            "\" [  4\" is an invalid integer");
+  EXPECT_EQ(stop_text<ConversionError>([&] { LOADFILEDATEI(-2, 8, false); }),  // no columns before 1
+            name + ":4: \" [  4\" is an invalid integer");
   LOADFILEEND();
 }
 
@@ -207,11 +211,14 @@ TEST(LOADFILEDATEF, FloatSyntaxUnderBothRegionalSettings) {
       const char* s = comma ? c.comma : c.point;
       EXPECT_EQ(float_of(s), c.value) << s;
     }
+    // Written with the other separator: the stop says which one is in force, and whence.
+    const std::string note = std::string("\nthe decimal separator in force is \"") + (comma ? ',' : '.') +
+                             "\" (set by the program); this value is written with \"" + (comma ? '.' : ',') + "\"";
     for (const Case& c : good) {
       std::string other = comma ? c.point : c.comma;
       if (other == (comma ? c.comma : c.point)) continue;  // no separator in it
       EXPECT_EQ(stop_text<ConversionError>([&] { float_of(other); }),
-                "\"" + other + "\" is an invalid float");
+                "\"" + escape_controls(other) + "\" is an invalid float" + note);
     }
     for (const char* s : bad_both)
       EXPECT_EQ(stop_text<ConversionError>([&] { float_of(s); }), "\"" + std::string(s) + "\" is an invalid float");
@@ -320,4 +327,71 @@ TEST(RegionalSeparators, FromTheEnvironmentWithoutChangingTheCLocale) {
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   if (saved) setenv("LC_ALL", saved_value.c_str(), 1);
   else unsetenv("LC_ALL");
+}
+
+// The file is read a piece at a time: line ends, long lines and Ctrl-Z must read the same
+// wherever a piece ends, and every line counts for the line numbers of the stops.
+TEST(LOADFILEBEGIN, ReadsTheSameWhereverTheFileIsCut) {
+  TempDir dir;
+  const std::size_t piece = 65536;
+  for (std::size_t pad : {piece - 12, piece - 11, piece - 10, piece - 9, piece - 8, 3 * piece + 5}) {
+    SCOPED_TRACE(pad);
+    // A long comment, a marker line whose CR LF may straddle the cut, a long marker line, a bad one.
+    std::string text = std::string(pad, ';') + "\n [ h\r\n [  7\r\n" + " [  8" + std::string(piece, ' ') +
+                       "x\r\r [  y\n [  9\x1a [  10\n";
+    std::string name = dir.write("cut.txt", text);
+    LOADFILEBEGIN(name);
+    EXPECT_EQ(LOADFILEDATEI(5, 14, true), 7);
+    EXPECT_EQ(LOADFILEDATEI(5, 1, true), 8);
+    EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEI(5, 14, true); }), name + ":6: \"y\" is an invalid integer");
+    EXPECT_EQ(LOADFILEDATEI(5, 14, true), 9);
+    EXPECT_EQ(stop_text<InOutError>([] { LOADFILEDATEI(5, 14, true); }),
+              name + ":7: Read beyond end of file \"" + name + "\"");
+    LOADFILEEND();
+  }
+}
+
+TEST(LOADFILEDATEF, NotesTheSeparatorOnlyWhenItIsTheOneFault) {
+  TempDir dir;
+  platform::set_number_separators('.', ',');
+  std::string name = dir.write("n.txt", " [ h\n [  1,000.5\n [  1,5x\n [  2,5\n");
+  LOADFILEBEGIN(name);
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); }), name + ":2: \"1,000.5\" is an invalid float");
+  EXPECT_EQ(stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); }), name + ":3: \"1,5x\" is an invalid float");
+  std::string text = stop_text<ConversionError>([] { LOADFILEDATEF(5, 14, true); });
+  EXPECT_EQ(text.substr(0, text.find('\n')), name + ":4: \"2,5\" is an invalid float");
+  EXPECT_NE(text.find("\nthe decimal separator in force is \".\""), std::string::npos);
+  LOADFILEEND();
+}
+
+// Short decimals take a quicker route; it must give the float that rounding to extended
+// precision and then to 32 bits gives, near the midpoints between floats above all.
+TEST(LOADFILEDATEF, QuickRouteRoundsAsTheExtendedRoute) {
+  platform::set_number_separators('.', ',');
+  std::mt19937_64 random(16);
+  auto expect_extended_route = [](uint64_t m, int k) {
+    long double ten_k = 1.0L;
+    for (int i = 0; i < k; ++i) ten_k *= 10.0L;
+    std::string digits = std::to_string(m);
+    if (static_cast<int>(digits.size()) <= k) digits.insert(0, k + 1 - digits.size(), '0');
+    std::string text = digits.substr(0, digits.size() - k) + "." + digits.substr(digits.size() - k);
+    EXPECT_EQ(float_of(text, 40), static_cast<float>(static_cast<long double>(m) / ten_k)) << text;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    int k = static_cast<int>(random() % 12);
+    expect_extended_route(random() >> (12 + random() % 50), k);
+  }
+  // Decimals that are exactly a midpoint between two floats: the tie goes to the even one.
+  for (auto [m, k] : {std::pair<uint64_t, int>{83886085, 1}, {83886095, 1}, {419430425, 2}, {419430475, 2},
+                      {2097152125, 3}, {10485760625, 4}, {52428803125, 5}, {262144015625, 6}, {3355443250, 2}})
+    expect_extended_route(m, k);
+  // Decimals written next to a midpoint between two floats, on either side of it.
+  for (int n = 0; n < 20000; ++n) {
+    float f = std::ldexp(static_cast<float>((random() % (1u << 23)) | (1u << 23)), static_cast<int>(random() % 40) - 30);
+    double mid = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 2 * f))) / 2;
+    int k = static_cast<int>(random() % 12);
+    double scaled = mid * std::pow(10.0, k);
+    if (scaled >= 4.0e15) continue;
+    for (double m : {std::floor(scaled), std::ceil(scaled)}) expect_extended_route(static_cast<uint64_t>(m), k);
+  }
 }

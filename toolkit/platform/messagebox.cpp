@@ -11,6 +11,7 @@ MessageBoxHandler installed_handler = nullptr;
 
 int message_box(const char* text, const char* caption, unsigned style) {
   if (installed_handler) return installed_handler(text, caption, style);
+  if (style & MB_QUIET_WITHOUT_DESKTOP) return IDOK;
   std::fprintf(stderr, "[%s] %s\n", caption, text);
   return IDOK;
 }
@@ -20,5 +21,7 @@ MessageBoxHandler set_message_box_handler(MessageBoxHandler handler) {
   installed_handler = handler;
   return previous;
 }
+
+bool message_box_handler_installed() { return installed_handler != nullptr; }
 
 }  // namespace Palvento::platform

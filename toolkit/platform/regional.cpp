@@ -5,12 +5,29 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cstdlib>
+
 namespace Palvento::platform {
 
 namespace {
 
 bool loaded = false;
 regional_separators current{'.', ','};
+std::string origin = "LC_NUMERIC C";
+
+// The variable that decides the numeric locale, in the order the C library consults them.
+std::string environment_origin() {
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::string origin = std::string("LC_NUMERIC ") + value + ", from " + variable;
+    locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (numeric == static_cast<locale_t>(0)) return origin + ", a locale not installed here: C used";
+    freelocale(numeric);
+    return origin;
+  }
+  return "LC_NUMERIC C, no locale variable set";
+}
 
 // A separator must be one byte that is neither blank nor control: a blank thousands separator
 // would make every blank-padded value unreadable.
@@ -41,6 +58,7 @@ regional_separators separators_from_environment() {
 regional_separators number_separators() {
   if (!loaded) {
     current = separators_from_environment();
+    origin = environment_origin();
     loaded = true;
   }
   return current;
@@ -48,7 +66,13 @@ regional_separators number_separators() {
 
 void set_number_separators(char decimal, char thousands) {
   current = {decimal, thousands};
+  origin = "set by the program";
   loaded = true;
+}
+
+std::string number_separators_origin() {
+  number_separators();
+  return origin;
 }
 
 }  // namespace Palvento::platform

@@ -1,6 +1,7 @@
 // The user's regional number settings: the decimal and the thousands separator, taken once
 // from the user's numeric locale without touching the process's own C locale.
 #pragma once
+#include <string>
 
 namespace Palvento::platform {
 
@@ -11,6 +12,10 @@ struct regional_separators {
 
 // The separators in force: read from the environment on first use, or those set last.
 regional_separators number_separators();
+
+// Where the separators in force come from, for reports: e.g. "LC_NUMERIC it_IT.UTF-8, from
+// LANG", "LC_NUMERIC C, no locale variable set", or "set by the program".
+std::string number_separators_origin();
 
 // Puts the given separators in force (tests run the readers under either setting).
 void set_number_separators(char decimal, char thousands);

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   for (const auto& c : vorm_tool::all_commands()) {
     if (!std::strcmp(argv[1], c.name)) return c.run(vorm_tool::args(argv + 2, argv + argc));
   }
-  std::fprintf(stderr, "vorm: unknown command '%s' (vorm --help lists them)\n", argv[1]);
+  if (argv[1][0] == '-') std::fprintf(stderr, "vorm: unknown option '%s' (vorm --help)\n", argv[1]);
+  else std::fprintf(stderr, "vorm: unknown command '%s' (vorm --help lists them)\n", argv[1]);
   return 2;
 }

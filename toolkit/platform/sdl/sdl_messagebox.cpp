@@ -14,7 +14,6 @@ namespace Palvento::platform {
 namespace {
 
 constexpr unsigned MB_ICONMASK = 0xF0;
-constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
 
@@ -48,6 +47,7 @@ int desktop_message_box(const char* text, const char* caption, unsigned style) {
   int pressed = -1;
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     // No desktop to show it on: say it on stderr; a question is answered No.
+    if (style & MB_QUIET_WITHOUT_DESKTOP) return IDOK;
     std::fprintf(stderr, "[%s] %s (no message box: %s)\n", utf8_caption.c_str(), utf8_text.c_str(), SDL_GetError());
     return yes_no ? IDNO : IDOK;
   }

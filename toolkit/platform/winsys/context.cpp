@@ -24,7 +24,10 @@ HANDLE get_dc(HANDLE window) { return find_window(window) ? winsys::dc_of(window
 bool release_dc(HANDLE window, HANDLE dc) { return find_window(window) && winsys::window_of_dc(dc) == window; }
 
 int choose_pixel_format(HANDLE dc, const PIXELFORMATDESCRIPTOR& pfd) {
-  if (!native_window_of_dc(dc)) return 0;
+  if (!native_window_of_dc(dc)) {
+    state().failure = "no pixel format fits: the device context has no native window with an OpenGL surface";
+    return 0;
+  }
   const uint32_t needed = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW;
   if ((pfd.FLAGS & needed) != needed || pfd.PIXELTYPE != 0) {
     state().failure = "no pixel format fits: only RGBA formats that draw to a window with OpenGL are offered";
