@@ -27,6 +27,7 @@ using namespace VORM_Model;
 
 constexpr LONGINT SCRATCH_SLOT = 0;
 constexpr std::size_t LAST_READ_COLUMN = 18;  // values stand in columns 5 to 18
+constexpr std::size_t SHOWN_TEXT = 40;        // of a line quoted in a warning
 
 model_report* watching = nullptr;
 
@@ -61,9 +62,11 @@ bool number_after_column_18(const std::string& line) {
 
 void look_at_value(const char* table, const char* field, LONGINT element, bool integer, double value) {
   const std::string& line = Palvento::FILELINE;
-  if (number_after_column_18(line))
-    warn(table, field, element, "text after column 18 looks like a value: \"" + line.substr(LAST_READ_COLUMN) +
-                                    "\" (only columns 5 to 18 are read)");
+  if (number_after_column_18(line)) {
+    std::string after = line.substr(LAST_READ_COLUMN, SHOWN_TEXT);
+    if (line.size() > LAST_READ_COLUMN + SHOWN_TEXT) after += "...";
+    warn(table, field, element, "text after column 18 looks like a value: \"" + after + "\" (only columns 5 to 18 are read)");
+  }
   if (integer && std::strncmp(field, "SET", 3) == 0 && value != 0 && value != 1)
     warn(table, field, element, "switch is " + std::to_string(static_cast<long>(value)) + ": only 1 switches on, 0 is usual for off");
   if (!integer && is_radius(field) && value < 0)
