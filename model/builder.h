@@ -6,10 +6,10 @@
 namespace VORM_Model {
 
 // The most vertices the lists of one model may hold (both sides of every element counted; an
-// empty strip counts one). A list holds about 30 bytes per vertex (position, normal, texture
-// coordinate), so a model at the bound takes some 60 MB of list and a second or two to build;
-// the showcase's largest model (the body) has 2,408, so every sensible model fits hundreds of
-// times over. Without a bound a 706-byte file (a torus of 10,000 x 10,000 segments) asks for
+// empty strip counts one). Measured with Mesa's software driver, a list holds about 46 bytes
+// per vertex and builds 5 million vertices a second: the showcase with a wheel at the bound
+// (built for its four cars) grew by 365 MB and started 1.5 s later. The showcase's largest
+// model (the body) has 2,408 vertices, so every sensible model fits hundreds of times over. Without a bound a 706-byte file (a torus of 10,000 x 10,000 segments) asks for
 // 200 million vertices and gigabytes of list, and a semisphere can ask for 2^31 bands.
 constexpr long long MAX_MODEL_VERTICES = 2'000'000;
 

@@ -6,12 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp vorm regionscan)
+[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp imagebutton vorm regionscan)
 
 declare -A sources=(
   [tga]="toolkit/tga.cpp toolkit/pixelswap.cpp"
   [pcx]="toolkit/pcx.cpp"
   [bmp]="toolkit/platform/bmp.cpp"
+  [imagebutton]="toolkit/platform/bmp.cpp toolkit/window/imagebutton.cpp toolkit/platform/region.cpp"
   [vorm]="toolkit/valuefile.cpp model/loader.cpp model/builder.cpp model/tubes.cpp model/faces.cpp toolkit/solids.cpp"
   [regionscan]="toolkit/regionscan.cpp toolkit/platform/region.cpp"
 )

@@ -206,6 +206,23 @@ TEST(OutOfMemory, ALargeImageUnderAMemoryCapEndsInTheOneLineStop) {
   EXPECT_EQ(end.err, "capped: Out of memory\n");
 }
 
+std::string big_tga_name;
+
+TEST(OutOfMemory, AHugeDeclaredTextureTheFileReallyHoldsEndsInTheOneLineStop) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  TempDir dir;
+  // 16384 x 16384 uncompressed 32-bit pixels (1 GiB), all there (a hole reads as zeros).
+  std::string tga(18, '\0');
+  tga[2] = 2, tga[13] = 0x40, tga[15] = 0x40, tga[16] = 32;
+  big_tga_name = sparse_file(dir, "huge.tga", tga, 18 + (off_t{1} << 30));
+  const ChildEnd end = run_capped([] {
+    TGATEXTURE texture{};
+    return LOADTGA(texture, big_tga_name) ? 0 : 1;
+  });
+  EXPECT_EQ(end.code, FATAL_EXIT_CODE);
+  EXPECT_EQ(end.err, "capped: Out of memory\n");
+}
+
 TEST(OutOfMemory, AnyFailedAllocationEndsInTheOneLineStop) {
   SKIP_UNDER_ADDRESS_SANITIZER();
   const ChildEnd end = run_capped([] {
