@@ -400,7 +400,9 @@ void next_marker_line() {
       end_of_file_error(f);
     }
   } while (line.size() < 2 || line[1] != '[');
-  FILELINE.assign(line);
+  // A plain copy: the line never overlaps FILELINE, whose capacity is kept from line to line.
+  FILELINE.resize(line.size());
+  std::memcpy(FILELINE.data(), line.data(), line.size());
   FILELINENUMBER = f.line;
 }
 
