@@ -103,7 +103,7 @@ for d in offscreen xvfb; do
 done
 row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor ratio / -
 row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists / model-draw BM_DrawImmediate
-row "Maximal model: glTF export / building its lists" - model-export BM_ExportAgainstBuild export/build / -
+row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild export/build / -
 row "Outline text flat: INITTEXT / FTGL polygon font, time" "<=1" text BM_INITTEXT_flat / text BM_FTGL_polygon
 row "Outline text flat: INITTEXT / FTGL, triangles of the set" "<=1" \
   text BM_INITTEXT_flat triangles / text BM_FTGL_polygon triangles
