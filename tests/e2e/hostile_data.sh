@@ -38,9 +38,15 @@ end_after_stop() {
   wait_exit
 }
 
+# The address-space cap in kilobytes. AddressSanitizer reserves terabytes of shadow address
+# space at start-up, so a sanitized showcase runs uncapped (it still must stop before it
+# allocates: the sanitizer's own allocator reports a climb through memory).
+MEMORY_CAP=3000000
+ldd "$SHOWCASE" 2>/dev/null | grep -q libasan && MEMORY_CAP=unlimited
+
 # Runs the showcase on $DATA under the cap, answers the question, expects the one-line stop $1.
 expect_stop() {
-  (cd "$DATA" && ulimit -v 3000000 && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
+  (cd "$DATA" && ulimit -v "$MEMORY_CAP" && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
   SHOWCASE_PID=$!
   answer_question no
   end_after_stop

@@ -158,15 +158,20 @@ int run_render(const args& words) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!open_window(width, height)) return fail(1, "render: no OpenGL window to draw in");
   std::vector<uint8_t> pixels;
+  // The slot keeps the image name's pointer, which lives only as long as this call's options:
+  // it is cleared before the slot is drawn without an image and once the drawing is done.
+  VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
   try {
     if (!o.image.empty()) VORM_Model::LOADTEXTUREMODEL(o.image.c_str(), SLOT);
     VORM_Model::BUILDMODELVORM(SLOT);
     pixels = draw(lo, hi, yaw, pitch);
   } catch (const Palvento::FatalError& e) {
     close_window();
+    VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
     return fail(1, std::string("render: ") + e.what());
   }
   close_window();
+  VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
   if (!vorm_export::write_file(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false)))
     return fail(1, "render: cannot write '" + o.out + "'");
   return 0;
