@@ -58,7 +58,9 @@ void draw_arrow(LONGINT k, SINGLE x, bool half_turn) {
 
 }  // namespace
 
-void OPENGL_DRAW() {
+void OPENGL_DRAW() { draw_frame(draw_variant); }
+
+void draw_frame(void (*put_car)()) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   OPENGL_DRAW2D();
@@ -73,7 +75,7 @@ void OPENGL_DRAW() {
   glPushMatrix();
   glRotatef(35, 1, 0, 0);
   glRotatef(ROTOBJ, 0, 1, 0);
-  draw_variant();
+  put_car();
   glPopMatrix();
   TEXTUREOFF();
   if (SELOBJ >= 0 && SELOBJ <= 3) PUTGLTEXT3D(-10, -24, 0, 4, VARIANT_LABELS[SELOBJ]);

@@ -17,4 +17,7 @@ inline const char* const VARIANT_LABELS[4] = {"  Vuvi Vevuvoda", "     Zera ZE "
                                               "  Duzu radizavuv"};
 
 void OPENGL_DRAW();
+// The same frame with PUT_CAR drawing the car on the turntable in place of the shown variant
+// (a benchmark's peer draws its own copy of the car in the showcase's frame).
+void draw_frame(void (*put_car)());
 void OBJSELECTON();

@@ -208,48 +208,7 @@ void put_peer_car(LONGINT b) {
 // OPENGL_DRAW with the first variant's car drawn from the vertex buffers; every other call as
 // the showcase makes it.
 void peer_draw() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  // The overlay pass.
-  OPENGL_I2D(0, 0, 0, 0);
-  PUTGLPOINTLIGHT(GL_LIGHT0, static_cast<SINGLE>(WIDTH) / 2, 0, -400, static_cast<SINGLE>(HEIGHT) / 2, 0.1f);
-  glPushMatrix();
-  glScalef(1.0f / 13, 1.0f / 13, 1.0f / 13);
-  glDisable(GL_LIGHTING);
-  TEXTUREOFF();
-  glColor3f(0, 0, 0);
-  glColor3f(0.95f, 0.95f, 0.95f);
-  TEXTUREON();
-  glEnable(GL_LIGHTING);
-  glPopMatrix();
-  OPENGL_INIT(400, 0, 0, 0, 0);
-  // The scene.
-  glScalef(0.25f, 0.25f, 0.25f);
-  glTranslatef(0, 0, -100);
-  glRotatef(0, 1, 0, 0);
-  PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, 20, 0, 0.1f);
-  ROTOBJ = ROTOBJ + 2.6f;
-  glPushMatrix();
-  glRotatef(35, 1, 0, 0);
-  glRotatef(ROTOBJ, 0, 1, 0);
-  put_peer_car(MINI00_BASE);
-  glPopMatrix();
-  TEXTUREOFF();
-  PUTGLTEXT3D(-10, -24, 0, 4, VARIANT_LABELS[0]);
-  TEXTUREON();
-  glDisable(GL_LIGHTING);
-  for (auto [k, x] : {std::pair{1, -40.0f}, std::pair{2, 40.0f}}) {
-    TEXTURETGASELECTID(OVER[k] ? 0 : 1);
-    glPushMatrix();
-    glTranslatef(x, 0, 0);
-    if (CLICK[k]) glScalef(0.9f, 0.9f, 1);
-    else glScalef(1, 1, 1);
-    if (k == 2) glRotatef(180, 0, 0, 1);
-    ARROW_SQUARE();
-    glPopMatrix();
-  }
-  glEnable(GL_LIGHTING);
-  OBJSELECTON();
+  draw_frame([] { put_peer_car(MINI00_BASE); });
 }
 
 // The maximal model on the turntable, after the frame (the scene matrix is still current).
