@@ -5,7 +5,7 @@
 
 #include <iterator>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 
 using namespace Palvento;
 using namespace VORM_Model;

@@ -2,7 +2,7 @@
 // them (a table, read by the drawers and by the exporter of the cars), and the loading and drawing
 // steps that the variants share.
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 // Piece p of a variant lives in model slot base + p.
 enum CarPiece : Palvento::LONGINT {

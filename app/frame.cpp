@@ -3,10 +3,10 @@
 
 #include <GL/gl.h>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "scene.h"
 #include "variants.h"
-#include "window/msgpump.h"
+#include <palvento/window/msgpump.h>
 
 using namespace Palvento;
 

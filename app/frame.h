@@ -1,8 +1,8 @@
 // One frame of the showcase: the turntable with the shown variant, its label, the two arrow
 // squares, the carousel step and the picking that sets the next frame's hover and press.
 #pragma once
-#include "runtime/checked.h"
-#include "types.h"
+#include <palvento/core/checked.h>
+#include <palvento/core/types.h>
 
 // Current variant 0..3; -1 or 4 for one frame after a step past an end.
 inline Palvento::LONGINT SELOBJ = 0;

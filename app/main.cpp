@@ -2,14 +2,14 @@
 // state and the light, builds the scene, runs the frame loop, then releases what it made.
 #include <GL/gl.h>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "frame.h"
-#include "platform/messagebox.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
+#include <palvento/core/messagebox.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
 #include "scene.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "frame.h"
 #include "variants.h"
 

@@ -1,7 +1,7 @@
 // The car scene, built once at start-up, and the arrow square shared by the pick list and
 // the overlay.
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 // Pick names of the left and the right arrow square.
 constexpr Palvento::LONGINT DESTRA = 100;

@@ -2,7 +2,7 @@
 // layouts, and the table of them in carousel order.
 #pragma once
 #include "carpieces.h"
-#include "types.h"
+#include <palvento/core/types.h>
 
 // Slot bases of the variants.
 constexpr Palvento::LONGINT MINI00_BASE = 0;

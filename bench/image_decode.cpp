@@ -16,9 +16,9 @@
 #include <random>
 #include <vector>
 
-#include "Palvento.h"
-#include "platform/bmp.h"
-#include "platform/messagebox.h"
+#include <palvento/Palvento.h>
+#include <palvento/image/bmp.h>
+#include <palvento/core/messagebox.h>
 
 using Bytes = std::vector<uint8_t>;
 

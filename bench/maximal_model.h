@@ -1,7 +1,7 @@
 // The maximal model of the benchmarks: 100 elements of every kind, spread over a grid, at the
 // resolutions a car piece uses, written straight into one model slot.
 #pragma once
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "maximal_model.h"
 #include "support/gl/gl_window.h"
 

@@ -7,10 +7,10 @@
 
 #include <chrono>
 
-#include "VORM_Model.h"
-#include "capture/capture.h"
-#include "export/gltf.h"
-#include "export/scene.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/capture/capture.h>
+#include <palvento/export/gltf.h>
+#include <palvento/export/scene.h>
 #include "maximal_model.h"
 #include "support/gl/gl_window.h"
 

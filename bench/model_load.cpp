@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "VORM_Model.h"
-#include "platform/regional.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/io/regional.h>
 #include "support/temp_files.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/winsys/gdi.h"
-#include "window/imagebutton.h"
+#include <palvento/winsys/gdi.h>
+#include <palvento/window/imagebutton.h>
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <tuple>
 #include <vector>
 
-#include "Palvento.h"
-#include "VORM_Model.h"
-#include "capture/capture.h"
+#include <palvento/Palvento.h>
+#include <palvento/VORM_Model.h>
+#include <palvento/capture/capture.h>
 #include "carpieces.h"
 #include "frame.h"
 #include "maximal_model.h"
-#include "platform/files.h"
-#include "platform/window_system.h"
+#include <palvento/io/files.h>
+#include <palvento/winsys/window_system.h>
 #include "scene.h"
 #include "support/message_boxes.h"
 #include "variants.h"

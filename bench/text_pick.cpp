@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "Palvento.h"
-#include "platform/encoding.h"
-#include "platform/outline_font.h"
+#include <palvento/Palvento.h>
+#include <palvento/io/encoding.h>
+#include <palvento/text/outline_font.h>
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;

@@ -1,10 +1,10 @@
 // Capture of a whole model slot: the builder run against the capture, its eight lists read back
 // as meshes, the slot's own list names put back.
-#include "capture.h"
+#include <palvento/capture/capture.h>
 
 #include <utility>
 
-#include "modeltable.h"
+#include <palvento/model/modeltable.h>
 
 namespace VORM_Model {
 // The builder of the capture's compilation (capture_gl.h renames it).

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "types.h"
+#include <palvento/core/types.h>
 
 namespace capture {
 

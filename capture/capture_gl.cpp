@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "capture.h"
+#include <palvento/capture/capture.h>
 
 namespace {
 

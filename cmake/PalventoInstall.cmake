@@ -1,23 +1,26 @@
 # Install rules: libraries, headers, the CMake package (find_package(Palvento) gives
 # Palvento::Palvento and Palvento::VORM_Model) and the pkg-config files palvento.pc and
-# vorm_model.pc. Headers keep the source tree's folders (toolkit/, model/) because they
-# include each other by paths such as "platform/window_system.h" and "runtime/fatal.h".
+# vorm_model.pc. Headers go to include/palvento/, one folder per library, as the tree includes
+# them (<palvento/core/fatal.h>, <palvento/model/loader.h>); the include path is include/.
 include(CMakePackageConfigHelpers)
 
 set(PALVENTO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Palvento)
 
-install(TARGETS palvento_base palvento_fonts palvento_gl palvento_winsys palvento_sdl palvento_window vorm_model
+install(TARGETS palvento_core palvento_io palvento_image palvento_render palvento_text palvento_winsys
+                palvento_sdl palvento_window vorm_model
                 palvento palvento_vorm_model
         EXPORT PalventoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        INCLUDES DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/toolkit ${PALVENTO_INSTALL_INCLUDEDIR}/model)
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-install(DIRECTORY toolkit/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/toolkit
-        FILES_MATCHING PATTERN "*.h")
+# The private headers of a folder (tables shared by its sources, the font library's types) stay out.
+install(DIRECTORY toolkit/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.h" PATTERN "state.h" EXCLUDE PATTERN "font_face.h" EXCLUDE)
 install(DIRECTORY model/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model
-        FILES_MATCHING PATTERN "*.h")
+        FILES_MATCHING PATTERN "*.h" PATTERN "VORM_Model.h" EXCLUDE)
+install(FILES model/VORM_Model.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR})
 
 install(EXPORT PalventoTargets NAMESPACE Palvento:: DESTINATION ${PALVENTO_CMAKE_DIR}
         FILE PalventoTargets.cmake)

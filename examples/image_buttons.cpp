@@ -16,13 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "Palvento.h"
-#include "VORM_Model.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "window/imagebutton.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/Palvento.h>
+#include <palvento/VORM_Model.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
+#include <palvento/window/imagebutton.h>
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 

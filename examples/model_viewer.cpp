@@ -14,13 +14,13 @@
 #include <cstring>
 #include <string>
 
-#include "VORM_Model.h"
-#include "capture/capture.h"
-#include "platform/messagebox.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/capture/capture.h>
+#include <palvento/core/messagebox.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 using namespace VORM_Model;

@@ -1,6 +1,6 @@
 // glTF 2.0 writer: one interleaved buffer view per primitive (position, normal, texture
 // coordinate), one material per look and image, nodes with translation, rotation and scale.
-#include "gltf.h"
+#include <palvento/export/gltf.h>
 
 #include <cctype>
 #include <cmath>

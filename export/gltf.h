@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene.h"
+#include <palvento/export/scene.h>
 
 namespace vorm_export {
 

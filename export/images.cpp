@@ -1,17 +1,17 @@
 // Model images read through the toolkit's readers, and PNG encoding through libpng.
-#include "images.h"
+#include <palvento/export/images.h>
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "pcx.h"
-#include "platform/bmp.h"
-#include "platform/filebytes.h"
-#include "platform/files.h"
-#include "tga.h"
-#include "valuefile.h"
+#include <palvento/image/pcx.h>
+#include <palvento/image/bmp.h>
+#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
+#include <palvento/image/tga.h>
+#include <palvento/io/valuefile.h>
 
 namespace vorm_export {
 

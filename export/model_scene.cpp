@@ -1,10 +1,10 @@
 // One .vorm model as an export scene: loaded by the model loader, captured from the builder.
-#include "model_scene.h"
+#include <palvento/export/model_scene.h>
 
 #include <filesystem>
 
-#include "loader.h"
-#include "platform/files.h"
+#include <palvento/model/loader.h>
+#include <palvento/io/files.h>
 
 namespace vorm_export {
 

@@ -1,7 +1,7 @@
 // OBJ writer: every node's mesh under its world matrix, normals through the matrix's cofactors,
 // triangles kept counter-clockwise (reversed under a mirroring matrix), two-sided looks written
 // as both sides since OBJ cannot say so.
-#include "obj.h"
+#include <palvento/export/obj.h>
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "scene.h"
+#include <palvento/export/scene.h>
 
 namespace vorm_export {
 

@@ -1,10 +1,10 @@
 // Building export scenes: captured meshes, placement nodes and chains of drawer steps.
-#include "scene.h"
+#include <palvento/export/scene.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "modeltable.h"
+#include <palvento/model/modeltable.h>
 
 namespace vorm_export {
 

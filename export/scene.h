@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture.h"
-#include "images.h"
+#include <palvento/capture/capture.h>
+#include <palvento/export/images.h>
 
 namespace vorm_export {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "fuzz_support.h"
-#include "pcx.h"
-#include "platform/bmp.h"
+#include <palvento/image/pcx.h>
+#include <palvento/image/bmp.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::handled([&] {

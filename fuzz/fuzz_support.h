@@ -1,8 +1,8 @@
 // Shared by the fuzz targets: message boxes answered silently, and the controlled stops
 // (range check, overflow, conversion, input/output) counted as handled outcomes.
 #pragma once
-#include "platform/messagebox.h"
-#include "runtime/fatal.h"
+#include <palvento/core/messagebox.h>
+#include <palvento/core/fatal.h>
 
 namespace fuzzsupport {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/bmp.h"
-#include "platform/winsys/gdi.h"
-#include "window/imagebutton.h"
+#include <palvento/image/bmp.h>
+#include <palvento/winsys/gdi.h>
+#include <palvento/window/imagebutton.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/region.h"
-#include "regionscan.h"
+#include <palvento/winsys/region.h>
+#include <palvento/image/regionscan.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;

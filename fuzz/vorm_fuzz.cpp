@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "fuzz_support.h"
-#include "platform/regional.h"
+#include <palvento/io/regional.h>
 #include "support/unit/gl_recorder.h"
 
 namespace {

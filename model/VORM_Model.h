@@ -2,11 +2,11 @@
 // and the model-element emitters.
 #pragma once
 
-#include "Palvento.h"
-#include "builder.h"
-#include "draw.h"
-#include "faces.h"
-#include "loader.h"
-#include "modeltable.h"
-#include "tubes.h"
-#include "textures.h"
+#include <palvento/Palvento.h>
+#include <palvento/model/builder.h>
+#include <palvento/model/draw.h>
+#include <palvento/model/faces.h>
+#include <palvento/model/loader.h>
+#include <palvento/model/modeltable.h>
+#include <palvento/model/tubes.h>
+#include <palvento/model/textures.h>

@@ -1,18 +1,18 @@
 // The model builder. Every element becomes an element frame in its kind's list: switches,
 // modelview transform, texture transform, geometry (and the back side), then everything undone.
-#include "builder.h"
+#include <palvento/model/builder.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <string>
 
-#include "faces.h"
-#include "glcontext.h"
-#include "modeltable.h"
-#include "solids.h"
-#include "tubes.h"
-#include "view.h"
+#include <palvento/model/faces.h>
+#include <palvento/render/glcontext.h>
+#include <palvento/model/modeltable.h>
+#include <palvento/render/solids.h>
+#include <palvento/model/tubes.h>
+#include <palvento/render/view.h>
 
 namespace VORM_Model {
 

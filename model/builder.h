@@ -1,7 +1,7 @@
 // The model builder: one loaded slot compiled into eight display lists, one per primitive kind,
 // within a bound on the vertices one model may hold.
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 namespace VORM_Model {
 

@@ -1,12 +1,12 @@
 // Model drawing: texture binding by the image name's ending (tested at every call), the
 // placement, and the eight lists in kind order.
-#include "draw.h"
+#include <palvento/model/draw.h>
 
 #include <GL/gl.h>
 
-#include "modeltable.h"
-#include "platform/files.h"
-#include "valuefile.h"
+#include <palvento/model/modeltable.h>
+#include <palvento/io/files.h>
+#include <palvento/io/valuefile.h>
 
 namespace VORM_Model {
 

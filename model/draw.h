@@ -1,6 +1,6 @@
 // Drawing a built model slot under its placement with the texture its image name selects.
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 namespace VORM_Model {
 

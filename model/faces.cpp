@@ -1,11 +1,11 @@
 // Textured triangle and quad emitters of the model elements and their back-side twins.
-#include "faces.h"
+#include <palvento/model/faces.h>
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-#include "normals.h"
+#include <palvento/render/normals.h>
 
 namespace VORM_Model {
 

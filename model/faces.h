@@ -1,7 +1,7 @@
 // Flat textured faces of the model elements: triangles and quads with one normal each, and
 // their back-side twins (same vertices and order, normal negated).
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 namespace VORM_Model {
 

@@ -1,6 +1,6 @@
 // LOADMODELVORM: the placement, then per primitive kind a count and that many elements, each
 // value on a marker line of its own (columns 5 to 18), in the kind's fixed file order.
-#include "loader.h"
+#include <palvento/model/loader.h>
 
 #include <string>
 

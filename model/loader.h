@@ -1,6 +1,6 @@
 // The .vorm loader: a model's placement and its eight element tables from a value file.
 #pragma once
-#include "modeltable.h"
+#include <palvento/model/modeltable.h>
 
 namespace VORM_Model {
 

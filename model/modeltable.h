@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 
 namespace VORM_Model {
 

@@ -1,11 +1,11 @@
 // Model textures: the loader by name ending and the BMP, TGA and PCX texture loaders.
-#include "textures.h"
+#include <palvento/model/textures.h>
 
 #include <GL/gl.h>
 
-#include "glcontext.h"
-#include "platform/bmp.h"
-#include "platform/files.h"
+#include <palvento/render/glcontext.h>
+#include <palvento/image/bmp.h>
+#include <palvento/io/files.h>
 
 namespace VORM_Model {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "modeltable.h"
+#include <palvento/model/modeltable.h>
 
 namespace VORM_Model {
 

@@ -1,13 +1,13 @@
 // Cone-frustum, ring-band and joint-tube emitters and their back-side twins. Every angle and
 // coordinate is held as a 32-bit float; angles come from pi in extended precision.
-#include "tubes.h"
+#include <palvento/model/tubes.h>
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-#include "normals.h"
-#include "runtime/checked.h"
+#include <palvento/render/normals.h>
+#include <palvento/core/checked.h>
 
 namespace VORM_Model {
 

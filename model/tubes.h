@@ -2,7 +2,7 @@
 // START .. NUMPOINTS - FINE: cone frustums (CONOTRONCO_), ring bands (DISCO_) and joint tubes
 // (GIUTOTUBO_), with their back-side twins. (X, Y, Z) is added to every vertex.
 #pragma once
-#include "types.h"
+#include <palvento/core/types.h>
 
 namespace VORM_Model {
 

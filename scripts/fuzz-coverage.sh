@@ -9,12 +9,12 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp imagebutton vorm regionscan)
 
 declare -A sources=(
-  [tga]="toolkit/tga.cpp toolkit/pixelswap.cpp"
-  [pcx]="toolkit/pcx.cpp"
-  [bmp]="toolkit/platform/bmp.cpp"
-  [imagebutton]="toolkit/platform/bmp.cpp toolkit/window/imagebutton.cpp toolkit/platform/region.cpp"
-  [vorm]="toolkit/valuefile.cpp model/loader.cpp model/builder.cpp model/tubes.cpp model/faces.cpp toolkit/solids.cpp"
-  [regionscan]="toolkit/regionscan.cpp toolkit/platform/region.cpp"
+  [tga]="toolkit/image/tga.cpp toolkit/image/pixelswap.cpp"
+  [pcx]="toolkit/image/pcx.cpp"
+  [bmp]="toolkit/image/bmp.cpp"
+  [imagebutton]="toolkit/image/bmp.cpp toolkit/window/imagebutton.cpp toolkit/winsys/region.cpp"
+  [vorm]="toolkit/io/valuefile.cpp model/loader.cpp model/builder.cpp model/tubes.cpp model/faces.cpp toolkit/render/solids.cpp"
+  [regionscan]="toolkit/image/regionscan.cpp toolkit/winsys/region.cpp"
 )
 
 bash scripts/setup.sh clang libclang-rt-14-dev llvm-14

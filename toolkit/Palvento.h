@@ -2,29 +2,29 @@
 // picking, image readers and texture slots, value files.
 #pragma once
 
-#include "types.h"
-#include "runtime/checked.h"
-#include "runtime/fatal.h"
+#include <palvento/core/types.h>
+#include <palvento/core/checked.h>
+#include <palvento/core/fatal.h>
 
 // Window, context and input.
-#include "window_globals.h"
-#include "window/imagebutton.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/core/window_globals.h>
+#include <palvento/window/imagebutton.h>
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 // Rendering.
-#include "normals.h"
-#include "picking.h"
-#include "solids.h"
-#include "text3d.h"
-#include "view.h"
+#include <palvento/render/normals.h>
+#include <palvento/render/picking.h>
+#include <palvento/render/solids.h>
+#include <palvento/text/text3d.h>
+#include <palvento/render/view.h>
 
 // Images and textures.
-#include "pcx.h"
-#include "regionscan.h"
-#include "tga.h"
-#include "tgaslots.h"
-#include "tgatexture.h"
+#include <palvento/image/pcx.h>
+#include <palvento/image/regionscan.h>
+#include <palvento/image/tga.h>
+#include <palvento/render/tgaslots.h>
+#include <palvento/image/tgatexture.h>
 
 // Value files.
-#include "valuefile.h"
+#include <palvento/io/valuefile.h>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/text_raster.h"
+#include <palvento/text/text_raster.h>
 
 using namespace Palvento::platform;
 

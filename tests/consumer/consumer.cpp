@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include <VORM_Model.h>
+#include <palvento/VORM_Model.h>
 
 using namespace Palvento;
 using namespace VORM_Model;

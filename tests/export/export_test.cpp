@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "export/images.h"
+#include <palvento/export/images.h>
 #include "support/bmp_writer.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;

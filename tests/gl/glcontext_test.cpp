@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/bmp_writer.h"
 #include "support/gl/gl_window.h"
 #include "support/temp_files.h"

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Palvento.h"
-#include "platform/winsys/gdi.h"
-#include "platform/window_system.h"
+#include <palvento/Palvento.h>
+#include <palvento/winsys/gdi.h>
+#include <palvento/winsys/window_system.h>
 #include "support/bmp_writer.h"
 #include "support/gl/gl_window.h"
-#include "window/imagebutton.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/window/imagebutton.h>
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 using namespace Palvento::platform;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;

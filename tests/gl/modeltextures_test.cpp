@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "Palvento.h"
-#include "platform/window_system.h"
-#include "platform/winsys/backend.h"
+#include <palvento/Palvento.h>
+#include <palvento/winsys/window_system.h>
+#include <palvento/winsys/backend.h>
 #include "support/message_boxes.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 using namespace Palvento::platform;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/winsys/gdi.h"
-#include "platform/text_raster.h"
-#include "platform/window_system.h"
+#include <palvento/winsys/gdi.h>
+#include <palvento/text/text_raster.h>
+#include <palvento/winsys/window_system.h>
 #include "support/gl/gl_window.h"
-#include "window_globals.h"
+#include <palvento/core/window_globals.h>
 
 using namespace Palvento;
 using namespace Palvento::platform;

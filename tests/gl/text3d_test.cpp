@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Palvento.h"
-#include "platform/outline_font.h"
+#include <palvento/Palvento.h>
+#include <palvento/text/outline_font.h>
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;

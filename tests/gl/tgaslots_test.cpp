@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/gl/gl_window.h"
 #include "support/temp_files.h"
 #include "support/message_boxes.h"

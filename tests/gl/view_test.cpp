@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;

@@ -5,14 +5,14 @@
 
 #include <cstring>
 
-#include "Palvento.h"
-#include "platform/text_raster.h"
-#include "platform/winsys/gdi.h"
-#include "platform/window_system.h"
+#include <palvento/Palvento.h>
+#include <palvento/text/text_raster.h>
+#include <palvento/winsys/gdi.h>
+#include <palvento/winsys/window_system.h>
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 using namespace Palvento::platform;

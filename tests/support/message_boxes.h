@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/messagebox.h"
+#include <palvento/core/messagebox.h>
 
 namespace testsupport {
 

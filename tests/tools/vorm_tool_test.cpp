@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "VORM_Model.h"
-#include "platform/regional.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/io/regional.h>
 #include "support/temp_files.h"
 
 using testsupport::TempDir;

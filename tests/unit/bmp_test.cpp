@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bmp.h"
+#include <palvento/image/bmp.h>
 
 using namespace Palvento::platform;
 using Bytes = std::vector<uint8_t>;

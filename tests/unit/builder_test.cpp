@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "VORM_Model.h"
-#include "capture/capture.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/capture/capture.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/unit/gl_recorder.h"
 #include "variants.h"
 

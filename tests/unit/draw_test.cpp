@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"
 

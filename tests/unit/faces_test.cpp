@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/unit/gl_recorder.h"
 
 #include <GL/gl.h>

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "VORM_Model.h"
-#include "Palvento.h"
-#include "pcx.h"
-#include "platform/filebytes.h"
-#include "platform/files.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/Palvento.h>
+#include <palvento/image/pcx.h>
+#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "VORM_Model.h"
-#include "solids.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/render/solids.h>
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"
-#include "tubes.h"
+#include <palvento/model/tubes.h>
 
 using namespace Palvento;
 using namespace VORM_Model;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;

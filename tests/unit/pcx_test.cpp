@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 
 using namespace Palvento;
 using Bytes = std::vector<uint8_t>;

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/region.h"
+#include <palvento/winsys/region.h>
 
 using namespace Palvento::platform;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/region.h"
-#include "regionscan.h"
-#include "runtime/fatal.h"
+#include <palvento/winsys/region.h>
+#include <palvento/image/regionscan.h>
+#include <palvento/core/fatal.h>
 
 using namespace Palvento;
 using namespace Palvento::platform;

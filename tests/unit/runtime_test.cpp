@@ -1,8 +1,8 @@
 // Checked arrays, checked arithmetic and the entry wrapper.
 #include <gtest/gtest.h>
 
-#include "Palvento.h"
-#include "platform/messagebox.h"
+#include <palvento/Palvento.h>
+#include <palvento/core/messagebox.h>
 #include "support/message_boxes.h"
 
 using namespace Palvento;

@@ -16,9 +16,9 @@
 #include <set>
 #include <string>
 
-#include "VORM_Model.h"
-#include "platform/bmp.h"
-#include "platform/regional.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/image/bmp.h>
+#include <palvento/io/regional.h>
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/unit/gl_recorder.h"
 
 #include <GL/gl.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;

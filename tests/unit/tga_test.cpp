@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Palvento.h"
+#include <palvento/Palvento.h>
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 

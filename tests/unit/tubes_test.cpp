@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/unit/gl_recorder.h"
 
 #include <GL/gl.h>

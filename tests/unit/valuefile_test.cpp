@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Palvento.h"
-#include "platform/regional.h"
+#include <palvento/Palvento.h>
+#include <palvento/io/regional.h>
 #include "support/temp_files.h"
 
 using namespace Palvento;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/window_system.h"
+#include <palvento/winsys/window_system.h>
 #include "support/unit/fake_backend.h"
 
 using namespace Palvento::platform;

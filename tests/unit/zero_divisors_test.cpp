@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "VORM_Model.h"
+#include <palvento/VORM_Model.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;

@@ -1,10 +1,10 @@
 // The image button: bitmap loading with its palette, the shape of a bitmap as a region, and
 // the window procedure with the normal / hover / pressed state machine.
-#include "window/imagebutton.h"
+#include <palvento/window/imagebutton.h>
 
-#include "platform/winsys/gdi.h"
-#include "platform/metrics.h"
-#include "platform/window_system.h"
+#include <palvento/winsys/gdi.h>
+#include <palvento/core/metrics.h>
+#include <palvento/winsys/window_system.h>
 
 namespace Palvento {
 

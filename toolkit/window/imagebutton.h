@@ -10,8 +10,8 @@
 #pragma once
 #include <string>
 
-#include "regionscan.h"
-#include "types.h"
+#include <palvento/image/regionscan.h>
+#include <palvento/core/types.h>
 
 namespace Palvento {
 

@@ -1,9 +1,9 @@
 // The message pump and the main window's procedure: messages become key, button and
 // position state, drag-driven angles and depths, and the window's lifecycle flag.
-#include "window/msgpump.h"
+#include <palvento/window/msgpump.h>
 
-#include "window/window.h"
-#include "window_globals.h"
+#include <palvento/window/window.h>
+#include <palvento/core/window_globals.h>
 
 namespace Palvento {
 

@@ -1,8 +1,8 @@
 // The message pump and the window procedure that turns messages into polled input state.
 #pragma once
-#include "platform/window_system.h"
-#include "runtime/checked.h"
-#include "types.h"
+#include <palvento/winsys/window_system.h>
+#include <palvento/core/checked.h>
+#include <palvento/core/types.h>
 
 namespace Palvento {
 

@@ -1,17 +1,17 @@
 // Window settings, class registration, window and context creation, the error box, the
 // status bar and the teardown.
-#include "window/window.h"
+#include <palvento/window/window.h>
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/messagebox.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/winsys/backend.h"
-#include "window/imagebutton.h"
-#include "window/msgpump.h"
+#include <palvento/core/messagebox.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/backend.h>
+#include <palvento/window/imagebutton.h>
+#include <palvento/window/msgpump.h>
 
 namespace Palvento {
 

@@ -1,10 +1,10 @@
 // The toolkit's one window and its OpenGL context: settings made before it exists, class
 // registration, creation, the fatal error box, the status bar and the teardown.
 #pragma once
-#include "platform/window_system.h"
-#include "runtime/checked.h"
-#include "types.h"
-#include "window_globals.h"
+#include <palvento/winsys/window_system.h>
+#include <palvento/core/checked.h>
+#include <palvento/core/types.h>
+#include <palvento/core/window_globals.h>
 
 namespace Palvento {
 

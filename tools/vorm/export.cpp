@@ -1,11 +1,11 @@
 // vorm export: one model, captured from the builder, written as .glb, .gltf or .obj.
 #include <exception>
 
-#include "export/gltf.h"
-#include "export/model_scene.h"
-#include "export/obj.h"
+#include <palvento/export/gltf.h>
+#include <palvento/export/model_scene.h>
+#include <palvento/export/obj.h>
 #include "export_common.h"
-#include "runtime/fatal.h"
+#include <palvento/core/fatal.h>
 
 namespace vorm_tool {
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <map>
 
-#include "export/gltf.h"
-#include "export/model_scene.h"
+#include <palvento/export/gltf.h>
+#include <palvento/export/model_scene.h>
 #include "export_common.h"
-#include "loader.h"
-#include "platform/files.h"
-#include "runtime/fatal.h"
+#include <palvento/model/loader.h>
+#include <palvento/io/files.h>
+#include <palvento/core/fatal.h>
 #include "variants.h"
 
 namespace vorm_tool {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "VORM_Model.h"
-#include "capture/capture.h"
-#include "platform/files.h"
+#include <palvento/VORM_Model.h>
+#include <palvento/capture/capture.h>
+#include <palvento/io/files.h>
 
 namespace vorm_tool {
 

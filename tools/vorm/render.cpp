@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Palvento.h"
-#include "VORM_Model.h"
-#include "export/model_scene.h"
+#include <palvento/Palvento.h>
+#include <palvento/VORM_Model.h>
+#include <palvento/export/model_scene.h>
 #include "export_common.h"
-#include "platform/files.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
+#include <palvento/io/files.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
 
 namespace vorm_tool {
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "Palvento.h"
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "window/msgpump.h"
-#include "window/window.h"
+#include <palvento/Palvento.h>
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
+#include <palvento/window/msgpump.h>
+#include <palvento/window/window.h>
 
 using namespace Palvento;
 

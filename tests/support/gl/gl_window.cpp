@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "platform/sdl/sdl_backend.h"
-#include "platform/window_system.h"
-#include "window_globals.h"
+#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/window_system.h>
+#include <palvento/core/window_globals.h>
 
 namespace testsupport {
 

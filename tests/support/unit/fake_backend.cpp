@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/winsys/backend.h"
-#include "platform/winsys/windows.h"
+#include <palvento/winsys/backend.h>
+#include <palvento/winsys/windows.h>
 
 namespace testsupport {
 

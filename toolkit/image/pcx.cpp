@@ -1,0 +1,113 @@
+// The PCX decoder (header, power-of-two test, run-length data through the palette) and SWAPRGB.
+#include <palvento/image/pcx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include <palvento/image/pixelswap.h>
+
+namespace Palvento {
+
+namespace {
+
+constexpr BYTE PCX_FOURTH_BYTE = 48;
+// The largest image decoded: 8192 x 8192 pixels (256 MiB of pixels). The header's 16-bit
+// edges can declare 65536 x 65536, which a file of under a kilobyte would otherwise turn into
+// a 16 GiB buffer; no texture of such a size could be made from it anyway.
+constexpr size_t MAX_PCX_PIXELS = size_t{1} << 26;
+
+uint16_t word_at(const BYTE* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+PCXHEADER read_pcx_header(const BYTE* file) {
+  PCXHEADER h;
+  h.MANU = file[0];
+  h.VERS = file[1];
+  h.CODE = file[2];
+  h.BPP = file[3];
+  h.XMIN = word_at(file + 4);
+  h.YMIN = word_at(file + 6);
+  h.XMAX = word_at(file + 8);
+  h.YMAX = word_at(file + 10);
+  h.HRES = word_at(file + 12);
+  h.VRES = word_at(file + 14);
+  std::memcpy(h.PAL.data(), file + 16, 48);
+  h.RES0 = file[64];
+  h.NPLN = file[65];
+  h.BPL = word_at(file + 66);
+  h.PINF = word_at(file + 68);
+  h.DPI = word_at(file + 70);
+  std::memcpy(h.RES1.data(), file + 72, 56);
+  return h;
+}
+
+BOOLEAN POWER2(LONGINT N) {
+  SINGLE x = static_cast<SINGLE>(N);
+  while (x > 1) x = x / 2;
+  return x == 1;
+}
+
+void SWAPRGB(void* DATA, LONGINT SIZE) {
+  if (SIZE > 0) swap_pixels_in_place(static_cast<BYTE*>(DATA), static_cast<size_t>(SIZE));
+}
+
+bool pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height) {
+  PCXHEADER h = read_pcx_header(header);
+  width = h.XMAX + 1 - h.XMIN;
+  height = h.YMAX + 1 - h.YMIN;
+  if (!(POWER2(width) && POWER2(height))) return false;
+  return static_cast<size_t>(width) * static_cast<size_t>(height) <= MAX_PCX_PIXELS;
+}
+
+size_t pcx_data_needed(LONGINT width, LONGINT height) {
+  return 2 * static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
+                      pcx_image& image) {
+  LONGINT width, height;
+  if (!pcx_image_size(header, width, height)) return false;
+  const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+  BYTE* out = static_cast<BYTE*>(std::malloc(total * 4));
+  if (!out) throw std::bad_alloc();
+  image.width = width;
+  image.height = height;
+  image.pixels.reset(out);
+
+  // Each palette entry as the 4 bytes a pixel stores: R, G, B, then the constant fourth byte.
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    BYTE rgbx[4] = {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], PCX_FOURTH_BYTE};
+    std::memcpy(&colours[i], rgbx, 4);
+  }
+
+  const BYTE* p = data;
+  const BYTE* end = data + data_size;
+  size_t written = 0;
+  while (p < end && written < total) {
+    BYTE b1 = *p++;
+    if (b1 >= 0xC0) {
+      if (p == end) break;  // the run pair is cut off: its index is not there
+      uint32_t colour = colours[*p++];
+      size_t n = std::min<size_t>(b1 & 0x3F, total - written);
+      BYTE* dst = out + written * 4;
+      for (size_t i = 0; i < n; ++i, dst += 4) std::memcpy(dst, &colour, 4);
+      written += n;
+    } else {
+      std::memcpy(out + written * 4, &colours[b1], 4);
+      ++written;
+    }
+  }
+  std::memset(out + written * 4, 0, (total - written) * 4);
+  return true;
+}
+
+bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
+  if (size < PCX_FRAME_SIZE) range_check_error();
+  return decode_pcx_parts(file, file + PCX_HEADER_SIZE, size - PCX_FRAME_SIZE, file + size - PCX_PALETTE_SIZE,
+                          image);
+}
+
+}  // namespace Palvento
