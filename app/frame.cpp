@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include <palvento/Palvento.h>
 #include "scene.h"
 #include "variants.h"
@@ -61,6 +63,9 @@ void draw_arrow(LONGINT k, SINGLE x, bool half_turn) {
 void OPENGL_DRAW() { draw_frame(draw_variant); }
 
 void draw_frame(void (*put_car)()) {
+  // The last frame's picks, as they were asked for; the first frame reaches the screen
+  // without waiting for them.
+  finish_picks();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   OPENGL_DRAW2D();
@@ -92,11 +97,69 @@ void draw_frame(void (*put_car)()) {
   OBJSELECTON();
 }
 
-void OBJSELECTON() {
-  LONGINT r = SELECTOBJID(SETOMX, SETOMY, EVENTSELECTION);
+namespace {
+
+// What one frame's two picks depend on: the two mouse positions, the matrix and viewport the
+// pick list is tested under and the screen mode. The pick list itself is compiled once.
+struct pick_inputs {
+  LONGINT hover_x = 0, hover_y = 0, press_x = 0, press_y = 0;
+  GLfloat modelview[16] = {};
+  GLint viewport[4] = {};
+  BOOLEAN fullscreen = false;
+};
+
+bool same_inputs(const pick_inputs& a, const pick_inputs& b) {
+  return a.hover_x == b.hover_x && a.hover_y == b.hover_y && a.press_x == b.press_x && a.press_y == b.press_y &&
+         std::equal(a.modelview, a.modelview + 16, b.modelview) && std::equal(a.viewport, a.viewport + 4, b.viewport) &&
+         a.fullscreen == b.fullscreen;
+}
+
+pick_inputs picked;            // the inputs whose results OVER and CLICK hold
+bool have_picked = false;
+pick_inputs waiting;           // newer inputs whose picks have not run yet
+bool picks_waiting = false;
+
+void run_picks(const pick_inputs& in) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const bool other_viewport = !std::equal(viewport, viewport + 4, in.viewport);
+  if (other_viewport) glViewport(in.viewport[0], in.viewport[1], in.viewport[2], in.viewport[3]);
+  glPushMatrix();
+  glLoadMatrixf(in.modelview);
+  LONGINT r = SELECTOBJID(in.hover_x, in.hover_y, EVENTSELECTION);
   OVER[1] = r == DESTRA;
   OVER[2] = r == SINISTRA;
-  r = SELECTOBJID(SETMX, SETMY, EVENTSELECTION);
+  r = SELECTOBJID(in.press_x, in.press_y, EVENTSELECTION);
   CLICK[1] = r == DESTRA;
   CLICK[2] = r == SINISTRA;
+  glPopMatrix();
+  if (other_viewport) glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+}  // namespace
+
+void OBJSELECTON() {
+  pick_inputs now;
+  now.hover_x = SETOMX;
+  now.hover_y = SETOMY;
+  now.press_x = SETMX;
+  now.press_y = SETMY;
+  glGetFloatv(GL_MODELVIEW_MATRIX, now.modelview);
+  glGetIntegerv(GL_VIEWPORT, now.viewport);
+  now.fullscreen = FULLSCREEN;
+  // Nothing the hits depend on has moved: OVER and CLICK already hold them.
+  if (have_picked && same_inputs(now, picked)) {
+    picks_waiting = false;
+    return;
+  }
+  waiting = now;
+  picks_waiting = true;
+}
+
+void finish_picks() {
+  if (!picks_waiting) return;
+  run_picks(waiting);
+  picked = waiting;
+  have_picked = true;
+  picks_waiting = false;
 }

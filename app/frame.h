@@ -20,4 +20,9 @@ void OPENGL_DRAW();
 // The same frame with PUT_CAR drawing the car on the turntable in place of the shown variant
 // (a benchmark's peer draws its own copy of the car in the showcase's frame).
 void draw_frame(void (*put_car)());
+// Asks for the hover and press picks of this frame's mouse positions under the current matrix
+// and viewport. They run when the next frame begins (finish_picks), and only when one of those
+// inputs has changed since the picks OVER and CLICK hold: the pick list never changes.
 void OBJSELECTON();
+// Runs the picks OBJSELECTON asked for, if any are waiting: OVER and CLICK then hold them.
+void finish_picks();

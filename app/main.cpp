@@ -44,4 +44,7 @@ int showcase() {
 
 }  // namespace
 
-int main() { return run_program("showcase", showcase); }
+int main() {
+  keep_heap_between_frames();
+  return run_program("showcase", showcase);
+}

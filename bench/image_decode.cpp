@@ -275,12 +275,8 @@ BENCHMARK_CAPTURE(ours_bmp, bmp24_rgb, 1);
 BENCHMARK_CAPTURE(stb, bmp24, BMP24);
 BENCHMARK_CAPTURE(sdl, bmp24, BMP24);
 
-int main(int argc, char** argv) {
+// Before the rounds: the decoders must agree on every pixel.
+void bench_prepare() {
   Palvento::platform::set_message_box_handler(fail_on_box);
   check_agreement();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -1,5 +1,6 @@
 // The maximal model of the benchmarks: 100 elements of every kind, spread over a grid, at the
-// resolutions a car piece uses, written straight into one model slot.
+// resolutions a car piece uses, written straight into one model slot; and models of some kinds
+// with fewer elements, for the scaling benchmark.
 #pragma once
 #include <palvento/VORM_Model.h>
 
@@ -16,17 +17,27 @@ void place(TABLE& t, Palvento::LONGINT i) {
   t.TSX[i] = t.TSY[i] = 1;
 }
 
-inline void fill_maximal_model(Palvento::LONGINT SLOT) {
+// The kinds, as bits of a set.
+enum : unsigned {
+  TRIANGLES = 1, QUADS = 2, BOXES = 4, JOINT_TUBES = 8, MORPH_TUBES = 16, SEMISPHERES = 32, SPHERES = 64,
+  TORI = 128, ALL_KINDS = 255
+};
+
+// N elements (at most 100) of each kind in KINDS, the kinds in BACK_SIDED with their back side
+// on (only triangles, quads, tubes and caps have one).
+inline void fill_model(Palvento::LONGINT SLOT, Palvento::LONGINT N, unsigned KINDS, unsigned BACK_SIDED) {
   VORM_Model::TGLPRIMITIVEMODEL& m = VORM_Model::VORMMDL[SLOT];
   m = {};
   m.CONRECTION = {0, 0, 0, 1, 1, 1};
-  for (Palvento::LONGINT i = 1; i <= 100; ++i) {
+  const Palvento::LONGINT back = 1;
+  for (Palvento::LONGINT i = 1; i <= N; ++i) {
     place(m.TRIANGLE, i);
     m.TRIANGLE.TX2[i] = 2;
     m.TRIANGLE.X2[i] = 1;
     m.TRIANGLE.Y3[i] = 1;
+    if (BACK_SIDED & TRIANGLES) m.TRIANGLE.SETBACKFACE[i] = back;
     place(m.QUAD, i);
-    m.QUAD.SETBACKFACE[i] = 1;
+    if (BACK_SIDED & QUADS) m.QUAD.SETBACKFACE[i] = back;
     m.QUAD.X2[i] = m.QUAD.X4[i] = 1;
     m.QUAD.Y1[i] = m.QUAD.Y2[i] = 1;
     place(m.CUBE, i);
@@ -35,16 +46,19 @@ inline void fill_maximal_model(Palvento::LONGINT SLOT) {
     m.JOINTTUBE.DIVISION[i] = 1;
     m.JOINTTUBE.R[i] = 1;
     m.JOINTTUBE.H[i] = 2;
+    if (BACK_SIDED & JOINT_TUBES) m.JOINTTUBE.SETBACKFACE[i] = back;
     place(m.MORPHTUBE, i);
     m.MORPHTUBE.N[i] = 16;
     m.MORPHTUBE.RS1[i] = m.MORPHTUBE.RS2[i] = 1;
     m.MORPHTUBE.RI1[i] = m.MORPHTUBE.RI2[i] = 1.5f;
     m.MORPHTUBE.H[i] = 1;
+    if (BACK_SIDED & MORPH_TUBES) m.MORPHTUBE.SETBACKFACE[i] = back;
     place(m.SEMISPHERE, i);
     m.SEMISPHERE.R[i] = 1;
     m.SEMISPHERE.N[i] = 16;
     m.SEMISPHERE.ND1[i] = 1;
     m.SEMISPHERE.ND2[i] = 4;
+    if (BACK_SIDED & SEMISPHERES) m.SEMISPHERE.SETBACKFACE[i] = back;
     place(m.SPHERE, i);
     m.SPHERE.R[i] = 1;
     m.SPHERE.N[i] = 16;
@@ -53,9 +67,19 @@ inline void fill_maximal_model(Palvento::LONGINT SLOT) {
     m.TORUS.R[i] = 1;
     m.TORUS.SIDES[i] = 8;
     m.TORUS.RINGS[i] = 16;
-    m.CUBE.COUNT = m.TRIANGLE.COUNT = m.QUAD.COUNT = m.JOINTTUBE.COUNT = i;
-    m.MORPHTUBE.COUNT = m.SEMISPHERE.COUNT = m.SPHERE.COUNT = m.TORUS.COUNT = i;
   }
+  auto count = [&](unsigned kind) { return (KINDS & kind) ? N : 0; };
+  m.TRIANGLE.COUNT = count(TRIANGLES);
+  m.QUAD.COUNT = count(QUADS);
+  m.CUBE.COUNT = count(BOXES);
+  m.JOINTTUBE.COUNT = count(JOINT_TUBES);
+  m.MORPHTUBE.COUNT = count(MORPH_TUBES);
+  m.SEMISPHERE.COUNT = count(SEMISPHERES);
+  m.SPHERE.COUNT = count(SPHERES);
+  m.TORUS.COUNT = count(TORI);
 }
+
+// 100 elements of every kind, the quads back-sided.
+inline void fill_maximal_model(Palvento::LONGINT SLOT) { fill_model(SLOT, 100, ALL_KINDS, QUADS); }
 
 }  // namespace bench

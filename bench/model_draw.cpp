@@ -43,7 +43,7 @@ void BM_DrawLists(benchmark::State& state) {
     glFinish();
   }
 }
-BENCHMARK(BM_DrawLists)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawLists)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 void BM_DrawImmediate(benchmark::State& state) {
   testsupport::GlWindow window(800, 600);
@@ -57,8 +57,7 @@ void BM_DrawImmediate(benchmark::State& state) {
     glFinish();
   }
 }
-BENCHMARK(BM_DrawImmediate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawImmediate)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 }  // namespace
 
-BENCHMARK_MAIN();

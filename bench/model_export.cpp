@@ -84,4 +84,3 @@ BENCHMARK(BM_ExportAgainstBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 
 #include <palvento/VORM_Model.h>
 #include <palvento/io/regional.h>
+#include "model_text.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -23,38 +24,11 @@ namespace {
 constexpr int ELEMENTS = 100;
 constexpr int MARKER_LINES = 17815;
 
-// The values of one element of each kind in file order: 'i' integer, 'f' float.
-const char* const KIND_VALUES[8] = {
-    "iii" "fffffffffffffffffffff",                 // triangle, 24
-    "iii" "fffffffffffffffffffffff",               // quad, 26
-    "ii" "ffffffffffffff",                         // box, 16
-    "iii" "ffffffffffffff" "iiii" "ffff",          // joint tube, 25
-    "iiii" "ffffffffffffff" "iii" "fffff",         // morph tube, 26
-    "iii" "ffffffffffffff" "f" "iiiii",            // semisphere, 23
-    "ii" "ffffffffffffff" "f" "i",                 // sphere, 18
-    "ii" "ffffffffffffff" "ff" "ii",               // torus, 20
-};
-
-void add_value(std::string& text, bool integer, int n) {
-  char line[40];
-  if (integer) std::snprintf(line, sizeof line, " [  %d\n", n % 7);
-  else std::snprintf(line, sizeof line, " [  %.4f\n", (n % 2003) * 0.0137 - 13.0);
-  text += line;
-}
-
 // Header, placement, then every kind with 100 elements; a comment line now and then.
 std::string maximal_model() {
-  std::string text = "; maximal model\n [ header\n";
-  int n = 0, markers = 1;
-  for (int k = 0; k < 6; ++k, ++markers) add_value(text, false, n++);
-  for (const char* kind : KIND_VALUES) {
-    text += "; next kind\n";
-    text += " [  " + std::to_string(ELEMENTS) + "\n";
-    ++markers;
-    for (int e = 0; e < ELEMENTS; ++e)
-      for (const char* v = kind; *v; ++v, ++markers) add_value(text, *v == 'i', n++);
-  }
-  if (markers != MARKER_LINES) throw std::logic_error("maximal model has the wrong size");
+  const int counts[8] = {ELEMENTS, ELEMENTS, ELEMENTS, ELEMENTS, ELEMENTS, ELEMENTS, ELEMENTS, ELEMENTS};
+  std::string text = bench::model_text(counts);
+  if (bench::marker_lines(text) != MARKER_LINES) throw std::logic_error("maximal model has the wrong size");
   return text;
 }
 
@@ -153,4 +127,3 @@ BENCHMARK(BM_LOADMODELVORM)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFileFromChars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoaderOverFloor)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

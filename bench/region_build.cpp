@@ -60,4 +60,3 @@ BENCHMARK(BM_CheckerboardRegion)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark:
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -4,14 +4,19 @@
 // as most programs draw meshes), the same light, label, arrows and picks. A frame of only the
 // two arrow squares shows what the least of a scene costs on this rasteriser. The maximal model
 // (100 elements of every kind) added to both frames shows whether the peer ratio holds as the
-// scene grows. Start-up is timed per fresh process by bench_startup. Run from the repository
-// root (the data folders are relative), with SDL_VIDEODRIVER=offscreen or under Xvfb.
+// scene grows; one to four cars side by side show whether the frame grows in step with what it
+// draws. All frames run in one window, in alternating rounds (rounds.h); samples on stdout.
+// Start-up is timed per fresh process by bench_startup. Run from the repository root (the data
+// folders are relative), with SDL_VIDEODRIVER=offscreen or under Xvfb.
+//   bench_showcase_frame [--rounds=N] [--sample-ms=MS] > samples.json
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <cstddef>
 #include <map>
 #include <tuple>
@@ -23,6 +28,7 @@
 #include "carpieces.h"
 #include "frame.h"
 #include "maximal_model.h"
+#include "rounds.h"
 #include <palvento/io/files.h>
 #include <palvento/winsys/window_system.h>
 #include "scene.h"
@@ -268,63 +274,72 @@ double percent_differing(bool maximal) {
   return 100.0 * double(differing) / double(ours.size() / 4);
 }
 
-void close_window() {
-  DELETEOGLWINDOW();
-  platform::reset_window_system();
+// Up to four cars of the first variant side by side on the turntable, 40 units apart.
+int cars_shown = 1;
+void put_cars() {
+  for (int k = 0; k < cars_shown; ++k) {
+    glPushMatrix();
+    glTranslatef(40.0f * static_cast<SINGLE>(k) - 20.0f * static_cast<SINGLE>(cars_shown - 1), 0, 0);
+    MINI00();
+    glPopMatrix();
+  }
 }
 
-// Frames drawn by `frame` after the whole scene is built, the peer's buffers made and, for the
-// frames with the maximal model, that model built (none of it timed).
-void frames_of_built_scene(benchmark::State& state, void (*frame)(), bool maximal = false) {
-  testsupport::MessageBoxRecorder quiet;
-  start_showcase_window();
-  OPENGL_CREATELIST();
-  if (maximal) {
-    bench::fill_maximal_model(MAXIMAL_SLOT);
-    BUILDMODELVORM(MAXIMAL_SLOT);
-  }
-  for (LONGINT piece = BODY; piece <= WHEEL; ++piece) upload_slot(MINI00_BASE + piece);
-  if (maximal) upload_slot(MAXIMAL_SLOT);
-  const double differing = percent_differing(maximal);
-  state.counters["peer_differs_pct"] = differing;
-  if (differing > 0.5) state.SkipWithError("the peer does not draw the showcase's frame");
-  ROTOBJ = 0;
-  for (auto _ : state) {
+void cars_frame(int cars) {
+  cars_shown = cars;
+  glClear(GL_COLOR_BUFFER_BIT);
+  SETGLMSG();
+  draw_frame(put_cars);
+  platform::swap_buffers(DCWINDOW);
+}
+
+// One frame, finished: the time of a frame is the time until the rasteriser is done with it.
+std::function<void()> finished(void (*frame)()) {
+  return [frame] {
     frame();
     glFinish();
-  }
-  release_peer_slots();
-  DELETEGLTEXT();
-  close_window();
+  };
 }
-
-void BM_ShowcaseFrame(benchmark::State& state) { frames_of_built_scene(state, showcase_frame); }
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_PeerFrame(benchmark::State& state) { frames_of_built_scene(state, peer_frame); }
-BENCHMARK(BM_PeerFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_ShowcaseFrameMaximal(benchmark::State& state) {
-  frames_of_built_scene(state, showcase_maximal_frame, true);
-}
-BENCHMARK(BM_ShowcaseFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_PeerFrameMaximal(benchmark::State& state) { frames_of_built_scene(state, peer_maximal_frame, true); }
-BENCHMARK(BM_PeerFrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_FloorFrame(benchmark::State& state) {
-  start_showcase_window();
-  for (auto _ : state) {
-    floor_frame();
-    glFinish();
-  }
-  close_window();
-}
-BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_ArrowsOnlyFrame(benchmark::State& state) { frames_of_built_scene(state, arrows_frame); }
-BENCHMARK(BM_ArrowsOnlyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  keep_heap_between_frames();  // as the showcase does
+  const bench::RoundSettings settings = bench::round_settings(argc, argv);
+  testsupport::MessageBoxRecorder quiet;
+  start_showcase_window();
+  OPENGL_CREATELIST();
+  bench::fill_maximal_model(MAXIMAL_SLOT);
+  BUILDMODELVORM(MAXIMAL_SLOT);
+  for (LONGINT piece = BODY; piece <= WHEEL; ++piece) upload_slot(MINI00_BASE + piece);
+  upload_slot(MAXIMAL_SLOT);
+  // The peer must draw the showcase's frame, or the ratio compares different work.
+  const double differing = percent_differing(false), differing_maximal = percent_differing(true);
+  std::fprintf(stderr, "peer differs in %.3f%% of the pixels, %.3f%% with the maximal model\n", differing,
+               differing_maximal);
+  if (differing > 0.5 || differing_maximal > 0.5) {
+    std::fprintf(stderr, "the peer does not draw the showcase's frame\n");
+    return 1;
+  }
+  ROTOBJ = 0;
+  std::vector<bench::Side> sides = {
+      {"showcase", finished(showcase_frame)},
+      {"peer", finished(peer_frame)},
+      {"showcase_maximal", finished(showcase_maximal_frame)},
+      {"peer_maximal", finished(peer_maximal_frame)},
+      {"floor", finished(floor_frame)},
+      {"arrows_only", finished(arrows_frame)},
+  };
+  for (int cars = 1; cars <= 4; ++cars)
+    sides.push_back({"cars/" + std::to_string(cars), [cars] {
+                       cars_frame(cars);
+                       glFinish();
+                     }});
+  const bench::Samples samples = bench::run_rounds(sides, settings);
+  bench::write_samples(stdout, argv[0], samples);
+  release_peer_slots();
+  DELETEGLTEXT();
+  DELETEOGLWINDOW();
+  platform::reset_window_system();
+  return 0;
+}

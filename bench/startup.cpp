@@ -4,7 +4,8 @@
 // compiled) and on (warm: a private cache filled by one untimed run of each). The first frame
 // is seen through the preloaded probe (startup_probe.cpp), which ends the process there, so
 // the time runs from just before the process is spawned to the byte the probe writes.
-// Prints the medians as Google Benchmark JSON (aggregate "median", milliseconds).
+// Prints every run as a sample (bench_samples.h): names showcase/cold, bare/cold, showcase/warm,
+// bare/warm, the round numbering the pairs (run r of the showcase beside run r of the bare one).
 //
 //   bench_startup SHOWCASE BARE PROBE DATA_DIR RUNS LABEL
 //
@@ -25,6 +26,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "bench_samples.h"
 
 extern char** environ;
 
@@ -128,8 +131,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(cache_template)) return 1;
   const std::string warm_cache = cache_template;
 
-  std::string json = "{\n  \"context\": {\"executable\": \"bench_startup\"},\n  \"benchmarks\": [\n";
-  bool first = true, failed = false;
+  bench::Samples samples;
+  bool failed = false;
   for (const std::string& cache : {std::string("off"), warm_cache}) {
     const std::string mode = cache == "off" ? "cold" : "warm";
     // Fill the private cache with what each program compiles.
@@ -143,26 +146,15 @@ int main(int argc, char** argv) {
         double ms = time_to_first_frame(programs[i], probe, dir, cache);
         if (ms < 0) failed = true;
         times[i].push_back(ms);
+        samples.push_back({programs[i].name + "/" + mode, r + 1, ms, {}});
       }
     if (failed) break;
-    for (size_t i = 0; i < programs.size(); ++i) {
-      std::string name = "StartUp/" + programs[i].name + "/" + mode + "/" + label;
-      std::string samples;
-      for (double t : times[i]) samples += (samples.empty() ? "" : ", ") + std::to_string(t);
-      char entry[8192];
-      std::snprintf(entry, sizeof entry,
-                    "%s    {\"name\": \"%s_median\", \"run_name\": \"%s\", \"run_type\": \"aggregate\", "
-                    "\"aggregate_name\": \"median\", \"repetitions\": %d, \"real_time\": %.3f, "
-                    "\"time_unit\": \"ms\", \"samples\": [%s]}",
-                    first ? "" : ",\n", name.c_str(), name.c_str(), runs, median(times[i]), samples.c_str());
-      json += entry;
-      first = false;
-      std::fprintf(stderr, "%-32s median %8.1f ms of %d runs\n", name.c_str(), median(times[i]), runs);
-    }
+    for (size_t i = 0; i < programs.size(); ++i)
+      std::fprintf(stderr, "%-16s %s %-10s median %8.1f ms of %d runs\n", programs[i].name.c_str(), mode.c_str(),
+                   label.c_str(), median(times[i]), runs);
   }
   std::filesystem::remove_all(warm_cache);
   if (failed) return 1;
-  json += "\n  ]\n}\n";
-  std::fputs(json.c_str(), stdout);
+  bench::write_samples(stdout, "bench_startup " + label, samples);
   return 0;
 }

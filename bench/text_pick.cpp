@@ -193,4 +193,3 @@ BENCHMARK(BM_INITTEXT_extruded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FTGL_extrude)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SELECTOBJID_two_squares)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

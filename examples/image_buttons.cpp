@@ -239,4 +239,7 @@ int image_buttons() {
 
 }  // namespace
 
-int main() { return run_program("image_buttons", image_buttons); }
+int main() {
+  keep_heap_between_frames();
+  return run_program("image_buttons", image_buttons);
+}

@@ -16,6 +16,7 @@
 
 #include <palvento/VORM_Model.h>
 #include <palvento/capture/capture.h>
+#include <palvento/core/heap.h>
 #include <palvento/core/messagebox.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/window_system.h>
@@ -162,6 +163,7 @@ int viewer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Palvento::keep_heap_between_frames();
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames_left = std::atol(argv[++i]);
     else if (!model_file) model_file = argv[i];

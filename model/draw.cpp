@@ -4,22 +4,40 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 #include <palvento/model/modeltable.h>
 #include <palvento/io/files.h>
-#include <palvento/io/valuefile.h>
+#include <palvento/core/checked.h>
 
 namespace VORM_Model {
 
 using namespace Palvento;
 
+namespace {
+
+// Whether the name's last three characters, upper-cased, are EXT (READEXT's test, made on the
+// name in place: drawing runs every frame and makes no copies).
+bool ends_with(const char* name, size_t length, const char (&EXT)[4]) {
+  for (size_t i = 0; i < 3; ++i) {
+    char c = name[length - 3 + i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != EXT[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void PUTMODELVORM(LONGINT NUM) {
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
   const PCHAR image = IMAGEMDLVORM[NUM];
-  const std::string name = image ? image : "";
-  if (platform::file_exists(name)) {
-    if (READEXT(name) == "BMP") glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORM[NUM]);
-    if (READEXT(name) == "TGA") glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORMTGA[NUM].TEXID);
-    if (READEXT(name) == "PCX") glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORMPCX[NUM]);
+  if (platform::file_exists(image)) {
+    const size_t length = std::strlen(image);
+    if (length < 3) range_check_error();  // as READEXT stops on such a name
+    if (ends_with(image, length, "BMP")) glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORM[NUM]);
+    if (ends_with(image, length, "TGA")) glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORMTGA[NUM].TEXID);
+    if (ends_with(image, length, "PCX")) glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORMPCX[NUM]);
   }
   glPushMatrix();
   const TGLCONRECTION& p = m.CONRECTION;

@@ -1,35 +1,37 @@
 #!/usr/bin/env bash
-# Builds every benchmark (into build-bench/), runs them, and prints one table: each row a ratio
-# of two medians measured in the same run (ours over a real floor or a real peer), with its goal.
-#   bash scripts/bench.sh                 build, run everything, print the table
-#   BENCH_REPETITIONS=5 STARTUP_RUNS=15 bash scripts/bench.sh     more samples per median
-#   bash scripts/bench.sh --table-only    reprint the table of the last run's results
-# Results (Google Benchmark JSON) stay in build-bench/results/. The machine should be quiet:
-# the load average before and after the run is printed under the table.
+# Builds every benchmark (into build-bench/), runs them, and prints the README's tables. Every
+# ratio comes from pairs: the two sides run in the same process in alternating rounds (or, for
+# start-up, as fresh processes one after the other), and each round gives one ratio. A row shows
+# the median of its pairs' ratios, their spread (lowest and highest) and the load average while
+# its benchmark ran. Met: "yes" when every pair meets the goal, "NO" when none does, "spread
+# crosses" when the pairs fall on both sides of it.
+#   bash scripts/bench.sh                 build, run everything, print the tables
+#   BENCH_ROUNDS=11 STARTUP_RUNS=15 bash scripts/bench.sh     more pairs per row
+#   bash scripts/bench.sh --table-only    reprint the tables of the last run's results
+# Results (samples: one per side and round, bench/bench_samples.h) stay in build-bench/results/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 OUT=build-bench/results
-REPS=${BENCH_REPETITIONS:-3}
+ROUNDS=${BENCH_ROUNDS:-7}
+SAMPLE_MS=${BENCH_SAMPLE_MS:-150}
 STARTUP_RUNS=${STARTUP_RUNS:-9}
 XVFB_SCREEN="-screen 0 1024x768x24 -nolisten tcp -noreset"
 
 offscreen() { env -u DISPLAY SDL_VIDEODRIVER=offscreen "$@"; }
 xvfb() { xvfb-run -a -s "$XVFB_SCREEN" env -u SDL_VIDEODRIVER "$@"; }
+load_now() { sed 's/ .*//' /proc/loadavg; }
 
-# run_bench RESULT_NAME DISPLAY BENCHMARK: one Google Benchmark program, medians of $REPS runs.
-run_bench() {
-  local name=$1 display=$2 program=build-bench/bench/bench_$3
-  echo "bench: $name" >&2
-  "$display" "$program" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
-    --benchmark_out="$OUT/$name.json" --benchmark_out_format=json >/dev/null
-}
-
-run_startup() {
+# measure RESULT_NAME DISPLAY COMMAND...: one benchmark program, its samples and the load
+# average (one minute) before and after it.
+measure() {
   local name=$1 display=$2
+  shift 2
   echo "bench: $name" >&2
-  "$display" build-bench/bench/bench_startup build-bench/showcase build-bench/bench/bench_startup_bare \
-    build-bench/bench/libstartup_probe.so "$PWD" "$STARTUP_RUNS" "${name#startup-}" >"$OUT/$name.json"
+  local before
+  before=$(load_now)
+  "$display" "$@" >"$OUT/$name.json"
+  echo "$before-$(load_now)" >"$OUT/$name.load"
 }
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -39,88 +41,147 @@ if [ "${1:-}" != "--table-only" ]; then
   rm -rf "$OUT"
   mkdir -p "$OUT"
   uptime >"$OUT/load-before.txt"
-  run_bench image-decode offscreen image_decode
-  run_bench model-load offscreen model_load
-  run_bench model-draw offscreen model_draw
-  run_bench model-export offscreen model_export
-  run_bench text offscreen text_pick
-  run_bench frame-offscreen offscreen showcase_frame
-  run_bench frame-xvfb xvfb showcase_frame
-  run_startup startup-offscreen offscreen
-  run_startup startup-xvfb xvfb
+  B=build-bench/bench
+  for gb in image_decode model_load model_draw model_export text_pick; do
+    measure "${gb//_/-}" offscreen "$B/bench_$gb" --rounds="$ROUNDS"
+  done
+  measure frame-offscreen offscreen "$B/bench_showcase_frame" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
+  measure frame-xvfb xvfb "$B/bench_showcase_frame" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
+  measure scaling offscreen "$B/bench_scaling" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
+  for d in offscreen xvfb; do
+    measure "startup-$d" "$d" "$B/bench_startup" build-bench/showcase "$B/bench_startup_bare" \
+      "$B/libstartup_probe.so" "$PWD" "$STARTUP_RUNS" "$d"
+  done
   uptime >"$OUT/load-after.txt"
 fi
 
-# A median of one result file: time (milliseconds) or a counter. Empty when not measured. The
-# run's settings (min_time:3.000, iterations:30) are not part of its name here.
-value() {  # FILE RUN [COUNTER]
+# The per-pair ratios of one row, one a line. Each side is "NAME" (its time) or "NAME:COUNTER";
+# a denominator of "-" takes the numerator's own values (a ratio the benchmark measured itself).
+# With EMPTY and N and M given, each side is a cost per element above the empty frame:
+# ((A - EMPTY) / N) / ((B - EMPTY) / M).
+pairs() {  # FILE A B [EMPTY N M]
   local file="$OUT/$1.json"
   [ -s "$file" ] || return 0
-  jq -r --arg run "$2" --arg counter "${3:-}" '
-    [.benchmarks[] | select(.aggregate_name == "median" and
-      (.run_name | sub("(/(min_time|iterations|repeats)(:[0-9.]+)?)+$"; "")) == $run)] | first // empty |
-    if $counter == "" then
-      .time_unit as $u | .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3} | .[$u])
-    else .[$counter] // empty end' "$file"
+  jq -r --arg a "$2" --arg b "$3" --arg e "${4:-}" --argjson n "${5:-1}" --argjson m "${6:-1}" '
+    def value($s; $side): ($side | split(":")) as $p |
+      if ($p | length) > 1 then $s.counters[$p[1]] else $s.ms end;
+    def named($side): ($side | split(":"))[0] as $n | [.samples[] | select(.name == $n and .ms >= 0)];
+    named($a) as $A | named($b) as $B | named($e) as $E |
+    $A[] as $x |
+    if $b == "-" then value($x; $a)
+    else ($B[] | select(.round == $x.round)) as $y |
+      if $e == "" then value($x; $a) / value($y; $b)
+      else ($E[] | select(.round == $x.round)) as $z |
+        ((($x.ms - $z.ms) / $n) / (($y.ms - $z.ms) / $m))
+      end
+    end' "$file"
 }
 
-# row LABEL GOAL NUMERATOR... / DENOMINATOR... : each side "FILE RUN [COUNTER]"; a side of
-# "FILE RUN COUNTER" alone with DENOMINATOR "-" is a ratio the benchmark measured itself.
-printf '| %-66s | %7s | %6s | %s |\n' "Ratio (same run, medians)" "Value" "Goal" "Met"
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..68})" "--------:" "-------:" "-----"
+# median, lowest and highest of the numbers on stdin ("" when there are none)
+stats() { sort -g | awk '{v[NR] = $1} END { if (NR) printf "%s %s %s %d", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR], NR }'; }
+
+printf '| %-62s | %6s | %-13s | %5s | %-9s | %6s | %s |\n' "Ratio (pairs from the same run)" "Median" "Spread" \
+  "Pairs" "Load" "Goal" "Met"
+printf '|%s|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "-------:" "---------------" "------:" \
+  "-----------" "-------:" "----------------"
+# row LABEL GOAL FILE A B [EMPTY N M]
 row() {
-  local label=$1 goal=$2 num den ratio met
-  shift 2
-  local -a a=() b=()
-  while [ "$1" != "/" ]; do a+=("$1"); shift; done
-  shift
-  b=("$@")
-  num=$(value "${a[@]}")
-  if [ "${b[0]}" = "-" ]; then den=1; else den=$(value "${b[@]}"); fi
-  if [ -z "$num" ] || [ -z "$den" ]; then
-    printf '| %-66s | %7s | %6s | %s |\n' "$label" "n/a" "$goal" "not measured"
+  local label=$1 goal=$2 file=$3
+  shift 3
+  local s med lo hi n load met
+  s=$(pairs "$file" "$@" | stats)
+  load=$(cat "$OUT/$file.load" 2>/dev/null || echo "?")
+  if [ -z "$s" ]; then
+    printf '| %-62s | %6s | %-13s | %5s | %-9s | %6s | %s |\n' "$label" "n/a" "" "0" "$load" "$goal" "not measured"
     return
   fi
-  ratio=$(awk -v n="$num" -v d="$den" 'BEGIN { printf "%.2f", n / d }')
+  read -r med lo hi n <<<"$s"
   met="-"
   if [ "$goal" != "-" ]; then
-    met=$(awk -v r="$ratio" -v g="${goal#<=}" 'BEGIN { print (r <= g) ? "yes" : "NO" }')
+    met=$(awk -v lo="$lo" -v hi="$hi" -v g="${goal#<=}" 'BEGIN {
+      print (hi <= g) ? "yes" : (lo > g) ? "NO" : "spread crosses" }')
   fi
-  printf '| %-66s | %7s | %6s | %s |\n' "$label" "$ratio" "$goal" "$met"
+  printf '| %-62s | %6.2f | %5.2f - %-5.2f | %5d | %-9s | %6s | %s |\n' "$label" "$med" "$lo" "$hi" "$n" "$load" "$goal" "$met"
 }
 
 for mode in cold warm; do
+  goal="<=8"
+  [ $mode = warm ] && goal="<=2.2"
   for d in offscreen xvfb; do
-    row "Start-up to first frame, $mode, $d: showcase / bare window" - \
-      startup-$d StartUp/showcase/$mode/$d / startup-$d StartUp/bare/$mode/$d
+    row "Start-up to first frame, $mode, $d: showcase / bare window" "$goal" \
+      startup-$d showcase/$mode bare/$mode
   done
 done
 for d in offscreen xvfb; do
-  row "Frame, $d: showcase / VBO peer" "<=1.2" frame-$d BM_ShowcaseFrame / frame-$d BM_PeerFrame
-  row "Frame + maximal model, $d: showcase / VBO peer" "<=1.2" \
-    frame-$d BM_ShowcaseFrameMaximal / frame-$d BM_PeerFrameMaximal
-  row "Frame, $d: showcase / floor (clear + swap)" - frame-$d BM_ShowcaseFrame / frame-$d BM_FloorFrame
+  row "Frame, $d: showcase / VBO peer" "<=1.2" frame-$d showcase peer
+  row "Frame + maximal model, $d: showcase / VBO peer" "<=1.2" frame-$d showcase_maximal peer_maximal
+  row "Frame, $d: showcase / floor (clear + swap)" - frame-$d showcase floor
+  for cars in 2 3 4; do
+    goal=-
+    [ $cars = 4 ] && goal="<=4.5"
+    row "Frame, $d: $cars cars / one car" "$goal" frame-$d cars/$cars cars/1
+  done
 done
-row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor ratio / -
-row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists / model-draw BM_DrawImmediate
-row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild export/build / -
-row "Outline text flat: INITTEXT / FTGL polygon font, time" "<=1" text BM_INITTEXT_flat / text BM_FTGL_polygon
-row "Outline text flat: INITTEXT / FTGL, triangles of the set" "<=1" \
-  text BM_INITTEXT_flat triangles / text BM_FTGL_polygon triangles
-row "Outline text extruded: INITTEXT / FTGL extrude font, time" "<=1" \
-  text BM_INITTEXT_extruded / text BM_FTGL_extrude
-row "Outline text extruded: INITTEXT / FTGL, triangles of the set" "<=1" \
-  text BM_INITTEXT_extruded triangles / text BM_FTGL_extrude triangles
+for kind in triangles quads joint_tubes morph_tubes semispheres; do
+  row "Frame per back-sided element, ${kind//_/ }: 100 / 10 elements" "<=2" scaling \
+    frame/${kind}_back/100 frame/${kind}_back/10 frame/${kind}_back/empty 100 10
+done
+row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor:ratio -
+row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists BM_DrawImmediate
+row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild:export/build -
+row "Outline text flat: INITTEXT / FTGL polygon font, time" "<=1" text-pick BM_INITTEXT_flat BM_FTGL_polygon
+row "Outline text flat: INITTEXT / FTGL, triangles of the set" "<=1" text-pick \
+  BM_INITTEXT_flat:triangles BM_FTGL_polygon:triangles
+row "Outline text extruded: INITTEXT / FTGL extrude font, time" "<=1" text-pick BM_INITTEXT_extruded BM_FTGL_extrude
+row "Outline text extruded: INITTEXT / FTGL, triangles of the set" "<=1" text-pick \
+  BM_INITTEXT_extruded:triangles BM_FTGL_extrude:triangles
 for f in tga2_24 tga2_32 tga10_24 tga10_32; do
-  row "Decode $f: ours / stb_image" "<=1" image-decode ours_tga/$f / image-decode stb/$f
-  row "Decode $f: ours / SDL2_image" "<=1" image-decode ours_tga/$f / image-decode sdl/$f
+  row "Decode $f: ours / stb_image" "<=1" image-decode ours_tga/$f stb/$f
+  row "Decode $f: ours / SDL2_image" "<=1" image-decode ours_tga/$f sdl/$f
 done
-row "Decode pcx8: ours / SDL2_image" "<=1" image-decode ours_pcx/pcx8 / image-decode sdl/pcx8
-row "Decode bmp24: ours / stb_image" "<=1" image-decode ours_bmp/bmp24 / image-decode stb/bmp24
-row "Decode bmp24: ours / SDL2_image" "<=1" image-decode ours_bmp/bmp24 / image-decode sdl/bmp24
+row "Decode pcx8: ours / SDL2_image" "<=1" image-decode ours_pcx/pcx8 sdl/pcx8
+row "Decode bmp24: ours / stb_image" "<=1" image-decode ours_bmp/bmp24 stb/bmp24
+row "Decode bmp24: ours / SDL2_image" "<=1" image-decode ours_bmp/bmp24 sdl/bmp24
+
+# The scaling table: medians over the rounds of the cost per element (load and build in
+# microseconds, a frame's time above the empty frame in microseconds) and the heap the loaded
+# and built model holds per element (bytes, the driver's included).
+per_element() {  # NAME [EMPTY N]
+  local file="$OUT/scaling.json"
+  [ -s "$file" ] || return 0
+  jq -r --arg a "$1" --arg e "${2:-}" --argjson n "${3:-1}" '
+    [.samples[] | select(.name == $e)] as $E |
+    .samples[] | select(.name == $a) as $x |
+    if $e == "" then $x.ms * 1000
+    else ($E[] | select(.round == $x.round)) | ($x.ms - .ms) / $n * 1000 end' "$file" | stats | cut -d' ' -f1
+}
+fmt() { read -r v || true; [ -n "${v:-}" ] && printf '%.1f' "$v" || printf -- '-'; }
+bytes() {
+  jq -r --arg a "$1" 'first(.samples[] | select(.name == $a) | .counters.bytes_per_element) // empty' \
+    "$OUT/scaling.json" 2>/dev/null | awk '{printf "%.0f", $1}'
+}
+if [ -s "$OUT/scaling.json" ]; then
+  echo
+  printf '| %-18s | %-20s | %-20s | %-22s | %-22s |\n' "Per element" "Load, us (1/10/100)" "Build, us (1/10/100)" \
+    "Frame, us (1/10/100)" "Heap, bytes (1/10/100)"
+  printf '|%s|%s|%s|%s|%s|\n' "--------------------" "----------------------" "----------------------" \
+    "------------------------" "------------------------"
+  for kind in triangles quads boxes joint_tubes morph_tubes semispheres spheres tori triangles_back quads_back \
+    joint_tubes_back morph_tubes_back semispheres_back; do
+    l=() b=() f=() h=()
+    for n in 1 10 100; do
+      l+=("$(per_element "load/${kind%_back}/$n" | fmt)")
+      b+=("$(per_element "build/$kind/$n" | fmt)")
+      f+=("$(per_element "frame/$kind/$n" "frame/$kind/empty" "$n" | fmt)")
+      h+=("$(bytes "build/$kind/$n")")
+    done
+    printf '| %-18s | %-20s | %-20s | %-22s | %-22s |\n' "${kind//_/ }" "${l[0]} / ${l[1]} / ${l[2]}" \
+      "${b[0]} / ${b[1]} / ${b[2]}" "${f[0]} / ${f[1]} / ${f[2]}" "${h[0]} / ${h[1]} / ${h[2]}"
+  done
+fi
 
 echo
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), Mesa llvmpipe"
-[ -s "$OUT/load-before.txt" ] && echo "Load before: $(sed 's/.*load average: //' "$OUT/load-before.txt")," \
+[ -s "$OUT/load-before.txt" ] && echo "Load average before: $(sed 's/.*load average: //' "$OUT/load-before.txt")," \
   "after: $(sed 's/.*load average: //' "$OUT/load-after.txt" 2>/dev/null)"
 exit 0

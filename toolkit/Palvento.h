@@ -5,6 +5,7 @@
 #include <palvento/core/types.h>
 #include <palvento/core/checked.h>
 #include <palvento/core/fatal.h>
+#include <palvento/core/heap.h>
 
 // Window, context and input.
 #include <palvento/core/window_globals.h>

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 #include <palvento/io/filebytes.h>
@@ -22,6 +23,18 @@ bool file_exists(const std::string& name) {
   if (name.empty()) return false;
   struct stat st;
   return stat(native_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool file_exists(const char* name) {
+  if (!name || !*name) return false;
+  // The native name fits on the stack for every name a path can have; a longer one cannot
+  // name a file either, but is left to the system to refuse.
+  char path[PATH_MAX];
+  const size_t n = std::strlen(name);
+  if (n >= sizeof path) return file_exists(std::string(name));
+  for (size_t i = 0; i <= n; ++i) path[i] = name[i] == '\\' ? '/' : name[i];
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::FILE* open_file(const std::string& name, const char* mode) {

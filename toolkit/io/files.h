@@ -12,6 +12,8 @@ std::string native_path(const std::string& name);
 
 // True when a regular file of that name exists (a directory does not count).
 bool file_exists(const std::string& name);
+// The same test without building a string on the heap (a per-frame caller's form).
+bool file_exists(const char* name);
 
 // Opens the file (name converted by native_path); nullptr when it cannot be opened. A file
 // opened only for reading must be a regular file: anything else is treated as missing and is

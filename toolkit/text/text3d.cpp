@@ -8,7 +8,7 @@
 
 namespace Palvento {
 
-void PUTGLTEXT3D(SINGLE X, SINGLE Y, SINGLE Z, SINGLE SIZE, const std::string& TEXT) {
+void PUTGLTEXT3D(SINGLE X, SINGLE Y, SINGLE Z, SINGLE SIZE, std::string_view TEXT) {
   if (TEXT.empty()) return;
   // Without lists, code c would call whatever list happens to be named c.
   if (BASE == 0) return;

@@ -1,6 +1,6 @@
 // Outline 3D text: one display list per character code, drawn as lit letters in the scene.
 #pragma once
-#include <string>
+#include <string_view>
 
 #include <palvento/core/checked.h>
 #include <palvento/core/types.h>
@@ -34,7 +34,7 @@ void INITTEXT(SINGLE DEPTH, LONGINT ANG, LONGINT ITAL, LONGINT GRAS);
 
 // Draws TEXT with its first glyph's origin at (X, Y, Z), SIZE units per em; leaves the matrix
 // and the list base as they were.
-void PUTGLTEXT3D(SINGLE X, SINGLE Y, SINGLE Z, SINGLE SIZE, const std::string& TEXT);
+void PUTGLTEXT3D(SINGLE X, SINGLE Y, SINGLE Z, SINGLE SIZE, std::string_view TEXT);
 
 // Releases the 256 lists of the font.
 void DELETEGLTEXT();

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <palvento/core/heap.h>
+
 #include "commands.h"
 
 #ifndef PALVENTO_VERSION
@@ -19,6 +21,7 @@ void print_help(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Palvento::keep_heap_between_frames();  // render draws frames
   if (argc < 2) {
     print_help(stderr);
     return 2;
