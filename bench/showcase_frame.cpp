@@ -8,7 +8,7 @@
 // draws. All frames run in one window, in alternating rounds (rounds.h); samples on stdout.
 // Start-up is timed per fresh process by bench_startup. Run from the repository root (the data
 // folders are relative), with SDL_VIDEODRIVER=offscreen or under Xvfb.
-//   bench_showcase_frame [--rounds=N] [--sample-ms=MS] > samples.json
+//   bench_showcase_frame [--rounds=N] [--sample-ms=MS] [--filter=TEXT] [--default-heap] > samples.json
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -304,7 +304,10 @@ std::function<void()> finished(void (*frame)()) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  keep_heap_between_frames();  // as the showcase does
+  // As the showcase does; --default-heap leaves glibc's defaults, to see what the setting gives.
+  bool default_heap = false;
+  for (int i = 1; i < argc; ++i) default_heap |= std::string(argv[i]) == "--default-heap";
+  if (!default_heap) keep_heap_between_frames();
   const bench::RoundSettings settings = bench::round_settings(argc, argv);
   testsupport::MessageBoxRecorder quiet;
   start_showcase_window();

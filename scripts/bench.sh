@@ -36,8 +36,11 @@ measure() {
 
 if [ "${1:-}" != "--table-only" ]; then
   bash scripts/setup.sh --tests jq
-  cmake -S . -B build-bench -G Ninja -DPALVENTO_BENCH=ON >/dev/null
-  cmake --build build-bench
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON -DPALVENTO_TESTS=OFF \
+    -DPALVENTO_EXAMPLES=OFF >/dev/null
+  cmake --build build-bench --target showcase bench_image_decode bench_model_load bench_model_draw \
+    bench_model_export bench_text_pick bench_showcase_frame bench_scaling bench_startup bench_startup_bare \
+    startup_probe
   rm -rf "$OUT"
   mkdir -p "$OUT"
   uptime >"$OUT/load-before.txt"

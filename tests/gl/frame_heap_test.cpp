@@ -1,10 +1,13 @@
 // The showcase's frame path (pump, frame, model drawing, text, picks) takes nothing from the
 // heap once the scene is built: every operator new of the process is counted while frames run,
-// idle and while the mouse hovers over, presses and leaves an arrow.
+// idle and while the mouse hovers over, presses and leaves an arrow. And with the allocator
+// set as the showcase sets it, no frame hands heap back to the system.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include "frame.h"
 #include "scene.h"
 #include "support/message_boxes.h"
+#include "variants.h"
 
 using namespace Palvento;
 using namespace Palvento::platform;
@@ -39,6 +43,23 @@ void frame() {
   swap_buffers(DCWINDOW);
 }
 
+// Four cars of the first variant side by side, 40 units apart, in the showcase's frame.
+void four_cars() {
+  for (int k = 0; k < 4; ++k) {
+    glPushMatrix();
+    glTranslatef(40.0f * static_cast<float>(k) - 60.0f, 0, 0);
+    MINI00();
+    glPopMatrix();
+  }
+}
+
+void four_car_frame() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  SETGLMSG();
+  draw_frame(four_cars);
+  swap_buffers(DCWINDOW);
+}
+
 // Frames run with counting on; the allocations they made.
 long allocations_of_frames(int frames) {
   allocations = 0;
@@ -46,6 +67,38 @@ long allocations_of_frames(int frames) {
   for (int i = 0; i < frames; ++i) frame();
   counting = false;
   return allocations.load();
+}
+
+// Of `frames` four-car frames: how many handed heap back to the system (the heap got smaller)
+// and how many changed its size at all (growing takes fresh pages from the system too).
+struct heap_moves {
+  int shrinking = 0, changing = 0;
+};
+heap_moves heap_moves_of_frames(int frames) {
+  heap_moves moves;
+  size_t before = mallinfo2().arena;
+  for (int i = 0; i < frames; ++i) {
+    four_car_frame();
+    const size_t now = mallinfo2().arena;
+    moves.shrinking += now < before;
+    moves.changing += now != before;
+    before = now;
+  }
+  return moves;
+}
+
+void open_showcase() {
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW("frame heap test", 800, 600, 32, false);
+  OPENGL_INIT(400.0, 0, 0, 0, 0);
+  SETGLREFRACTIVE();
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+}
+
+void close_showcase() {
+  DELETEGLTEXT();
+  DELETEOGLWINDOW();
+  reset_window_system();
 }
 
 }  // namespace
@@ -69,11 +122,7 @@ TEST(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
   // The scene's data folders are relative to the source tree.
   ASSERT_EQ(chdir(SOURCE_DIR), 0);
   testsupport::MessageBoxRecorder quiet;
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("frame heap test", 800, 600, 32, false);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  open_showcase();
   // The counting itself is live: building the scene takes from the heap.
   counting = true;
   OPENGL_CREATELIST();
@@ -106,7 +155,26 @@ TEST(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
     EXPECT_EQ(allocations_of_frames(4), 0) << "frames of another variant";
   }
 
-  DELETEGLTEXT();
-  DELETEOGLWINDOW();
-  reset_window_system();
+  close_showcase();
+}
+
+TEST(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
+  ASSERT_EQ(chdir(SOURCE_DIR), 0);
+  testsupport::MessageBoxRecorder quiet;
+  open_showcase();
+  OPENGL_CREATELIST();
+  for (int i = 0; i < 10; ++i) frame();
+  // With glibc's defaults the driver's working memory may be handed back and fetched again, or
+  // fetched a little at a time, frame after frame.
+  const heap_moves by_default = heap_moves_of_frames(30);
+  RecordProperty("frames_shrinking_the_heap_by_default", by_default.shrinking);
+  RecordProperty("frames_changing_the_heap_by_default", by_default.changing);
+  keep_heap_between_frames();
+  for (int i = 0; i < 10; ++i) four_car_frame();
+  const heap_moves kept = heap_moves_of_frames(60);
+  RecordProperty("frames_changing_the_heap_kept", kept.changing);
+  EXPECT_EQ(kept.shrinking, 0) << by_default.shrinking << " of 30 frames did before the setting";
+  // The heap still grows while the driver's working set does, but in steps many frames wide.
+  EXPECT_LE(kept.changing, 6) << by_default.changing << " of 30 frames did before the setting";
+  close_showcase();
 }

@@ -47,7 +47,7 @@ bool libraries_ready() {
     library = nullptr;
     return false;
   }
-  return FcInit() == FcTrue;
+  return font_configuration_ready();
 }
 
 // The best installed outline face for the request, as the system's font configuration ranks them.

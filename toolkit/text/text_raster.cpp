@@ -8,6 +8,7 @@
 #include <string>
 
 #include <palvento/io/encoding.h>
+#include <palvento/text/outline_font.h>
 #include <palvento/text/text_raster.h>
 
 namespace Palvento::platform {
@@ -23,7 +24,7 @@ struct sans_face {
 // The face fontconfig ranks best for "sans-serif" at the regular weight and upright slant.
 std::string regular_sans_file(int* index) {
   std::string file;
-  if (FcInit() != FcTrue) return file;
+  if (!font_configuration_ready()) return file;
   FcPattern* wanted = FcPatternCreate();
   if (!wanted) return file;
   FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));

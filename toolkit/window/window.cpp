@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <palvento/core/messagebox.h>
+#include <palvento/text/outline_font.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/backend.h>
 #include <palvento/window/imagebutton.h>
@@ -78,6 +79,8 @@ void OGLWINDOWSETTING(LONGINT TYPECURSOR, PCHAR CURFILE, LONGINT TYPEICON, PCHAR
 BOOLEAN CREATEOGLWINDOW(PCHAR APPNAME, LONGINT APPWIDTH, LONGINT APPHEIGHT, LONGINT APPBITS,
                         BOOLEAN APPFULLSCREEN) {
   use_desktop();
+  // The fonts' configuration loads beside the window's creation: text comes right after it.
+  platform::start_font_configuration();
   WIDTH = APPWIDTH;
   HEIGHT = APPHEIGHT;
   BITS = APPBITS;
