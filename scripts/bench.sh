@@ -46,11 +46,11 @@ if [ "${1:-}" != "--table-only" ]; then
   uptime >"$OUT/load-before.txt"
   B=build-bench/bench
   for gb in image_decode model_load model_draw model_export text_pick; do
-    measure "${gb//_/-}" offscreen "$B/bench_$gb" --rounds="$ROUNDS"
+    measure "${gb//_/-}" offscreen "$B/bench_$gb" --rounds="$ROUNDS" --benchmark_min_time=0.2
   done
   measure frame-offscreen offscreen "$B/bench_showcase_frame" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
   measure frame-xvfb xvfb "$B/bench_showcase_frame" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
-  measure scaling offscreen "$B/bench_scaling" --rounds="$ROUNDS" --sample-ms="$SAMPLE_MS"
+  measure scaling offscreen "$B/bench_scaling" --rounds="$ROUNDS" --sample-ms="$((SAMPLE_MS / 2))"
   for d in offscreen xvfb; do
     measure "startup-$d" "$d" "$B/bench_startup" build-bench/showcase "$B/bench_startup_bare" \
       "$B/libstartup_probe.so" "$PWD" "$STARTUP_RUNS" "$d"
