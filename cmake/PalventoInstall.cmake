@@ -15,12 +15,30 @@ install(TARGETS palvento_core palvento_io palvento_image palvento_render palvent
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The private headers of a folder (tables shared by its sources, the font library's types) stay out.
-install(DIRECTORY toolkit/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}
-        FILES_MATCHING PATTERN "*.h" PATTERN "state.h" EXCLUDE PATTERN "font_face.h" EXCLUDE)
-install(DIRECTORY model/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model
-        FILES_MATCHING PATTERN "*.h" PATTERN "VORM_Model.h" EXCLUDE)
-install(FILES model/VORM_Model.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR})
+# The public headers, by folder. Private ones stay out: the window system's shared tables
+# (winsys/state.h), the font library's types (text/font_face.h), the SDL event translation,
+# the capture's recording and the context check the libraries make.
+set(PALVENTO_PUBLIC_HEADERS
+  core: checked.h fatal.h messagebox.h metrics.h types.h window_globals.h
+  io: encoding.h files.h regional.h valuefile.h
+  image: bmp.h pcx.h pixelswap.h regionscan.h tga.h tgatexture.h
+  render: gl_seam.h normals.h picking.h solids.h tgaslots.h view.h
+  text: outline_font.h text3d.h text_raster.h
+  window: compose.h imagebutton.h msgpump.h status_bar.h window.h
+  winsys: backend.h context.h gdi.h messages.h region.h resources.h types.h window_system.h windows.h
+  winsys/sdl: sdl_backend.h
+)
+foreach(entry ${PALVENTO_PUBLIC_HEADERS})
+  if(entry MATCHES ":$")
+    string(REGEX REPLACE ":$" "" folder "${entry}")
+  else()
+    install(FILES toolkit/${folder}/${entry} DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/${folder})
+  endif()
+endforeach()
+install(FILES toolkit/Palvento.h model/VORM_Model.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR})
+install(FILES model/builder.h model/draw.h model/faces.h model/loader.h model/modeltable.h model/textures.h
+              model/tubes.h
+        DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model)
 
 install(EXPORT PalventoTargets NAMESPACE Palvento:: DESTINATION ${PALVENTO_CMAKE_DIR}
         FILE PalventoTargets.cmake)
