@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,19 @@ int json_count(const std::string& report, const std::string& key) {
   return std::atoi(report.c_str() + at + key.size() + 3);
 }
 
+// The validator has nothing to say: no error, warning, information or hint (but the one
+// information `npot_image` allows: an image whose sides are not powers of two, which is the
+// image's own matter).
+void expect_clean(const std::string& report, const std::string& what, bool npot_image = false) {
+  for (const char* count : {"numErrors", "numWarnings", "numInfos", "numHints"}) {
+    EXPECT_EQ(json_count(report, count), npot_image && std::string(count) == "numInfos" ? 1 : 0)
+        << what << ": " << count << "\n" << report;
+  }
+  if (npot_image) {
+    EXPECT_NE(report.find("\"IMAGE_NPOT_DIMENSIONS\""), std::string::npos) << what;
+  }
+}
+
 // Vertices of each object or group of an OBJ file, in file order: name and world positions.
 struct obj_group {
   std::string name;
@@ -248,7 +262,7 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
       if (!image.empty()) words.insert(words.end(), {"--image", image});
       ASSERT_EQ(vorm_tool::run_export(words), 0) << image << ending;
       const std::string report = validate(out);
-      EXPECT_EQ(json_count(report, "numErrors"), 0);
+      expect_clean(report, image + ending, image == bmp);
       // The texture travels with the file: inside a .glb, beside a .gltf.
       if (image.empty()) {
         EXPECT_EQ(report.find("\"image/png\""), std::string::npos);
@@ -256,7 +270,10 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
         EXPECT_NE(report.find("\"storage\": \"buffer-view\""), std::string::npos) << report;
       } else {
         EXPECT_NE(report.find("\"storage\": \"external\""), std::string::npos) << report;
-        EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds_0.png"));
+        // Named after the image's file: skin.bmp gives kinds_skin_bmp.png.
+        std::string label = std::filesystem::path(image).filename().string();
+        label[label.find('.')] = '_';
+        EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds_" + label + ".png")) << label;
       }
       // Blended, cut-out, two-sided and opaque looks are four materials.
       EXPECT_NE(report.find("\"materialCount\": 4"), std::string::npos) << image << ending << report;
@@ -295,7 +312,7 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
   ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", glb}), 0);
   const ran info = run("assimp info " + shell_word(obj));
   ASSERT_EQ(info.status, 0) << info.output;
-  EXPECT_NE(info.output.find("kinds_0.png"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("kinds_skin_tga.png"), std::string::npos) << info.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds.mtl"));
   // The same corners as the .glb; the OBJ adds the far side of the two-sided cap.
   const auto from_obj = read_back(obj, dir.path);
@@ -306,6 +323,172 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
   EXPECT_GT(obj_corners, glb_corners);
   const box a = bounds_of(from_obj), b = bounds_of(from_glb);
   expect_box(a, b.lo, b.hi, 1e-4, "obj against glb");
+}
+
+// ---- shared vertices, names, opacity ----------------------------------------------------------
+
+// assimp's vertex count of a file read as it is and after its own joining of identical vertices.
+std::pair<int, int> assimp_vertices(const std::string& file) {
+  auto count = [&](const std::string& flags) {
+    const ran r = run("assimp info " + shell_word(file) + flags);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("\nVertices:");
+    return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 10);
+  };
+  return {count(" -r"), count("")};
+}
+
+TEST(vorm_export, VerticesAreSharedWhereverTheyAgree) {
+  TempDir dir;
+  const std::string src = source_dir();
+  const std::string kinds = dir.write("kinds.vorm", every_kind_model());
+  const std::string skin = dir.write("skin.tga", tga_bytes(32));
+  const std::vector<args> cases = {{kinds, "--image", skin},
+                                   {src + "/modelli/ruota00.vorm", "--image", src + "/immagini/ruota01.tga"},
+                                   {src + "/modelli/mini00.vorm", "--image", src + "/immagini/mini00.bmp"}};
+  for (args words : cases) {
+    const std::string out = dir.path + "/shared.glb";
+    words.insert(words.end(), {"-o", out});
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(vorm_tool::run_export(words), 0) << words[0];
+    const std::string said = testing::internal::GetCapturedStdout();
+    const auto [raw, joined] = assimp_vertices(out);
+    // Nothing is left for assimp to join, and the summary says the file's own count.
+    EXPECT_EQ(raw, joined) << words[0];
+    EXPECT_NE(said.find(", " + std::to_string(raw) + " vertices)"), std::string::npos) << said;
+    const ran info = run("assimp info " + shell_word(out) + " -r");
+    const int faces = std::atoi(info.output.c_str() + info.output.find("\nFaces:") + 7);
+    // Three corners a triangle before: shared, a smooth surface has about half a vertex each.
+    EXPECT_LT(raw, faces * 3 / 2) << words[0];
+  }
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  for (const char* car : {"mini00", "mini00B"}) {
+    const auto [raw, joined] = assimp_vertices(dir.path + "/cars/" + car + ".glb");
+    EXPECT_EQ(raw, joined) << car;
+  }
+}
+
+// Each edge of the OBJ's faces (a pair of v numbers) with the number of faces using it.
+std::map<std::pair<long, long>, int> obj_edges(const std::string& file) {
+  std::map<std::pair<long, long>, int> edges;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("f ", 0) != 0) continue;
+    std::istringstream l(line.substr(2));
+    std::vector<long> v;
+    std::string corner;
+    while (l >> corner) v.push_back(std::stol(corner));
+    for (size_t k = 0; k < v.size(); ++k) {
+      const long a = v[k], b = v[(k + 1) % v.size()];
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  return edges;
+}
+
+TEST(vorm_export, AnObjTorusIsOneClosedSurface) {
+  TempDir dir;
+  kinds k;
+  k[7] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0.5, 2, 8, 12}};
+  const std::string model = dir.write("ring.vorm", vorm_text({0, 0, 0, 1, 1, 1}, k));
+  const std::string out = dir.path + "/ring.obj";
+  ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0);
+  // Every edge between exactly two faces: no seam splits the surface, nothing is loose.
+  const auto edges = obj_edges(out);
+  ASSERT_FALSE(edges.empty());
+  for (const auto& [edge, faces] : edges) ASSERT_EQ(faces, 2) << edge.first << "-" << edge.second;
+  // Each position once.
+  std::ifstream in(out);
+  std::set<std::string> positions;
+  int v_lines = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("v ", 0) == 0) ++v_lines, positions.insert(line);
+  EXPECT_EQ(static_cast<size_t>(v_lines), positions.size());
+  EXPECT_EQ(v_lines, 8 * 12);
+}
+
+std::string file_text(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Four quads drawn blended, blended and cut out, cut out, and plain.
+std::string four_looks_model() {
+  kinds k;
+  for (int look = 0; look < 4; ++look) {
+    const double blend = look < 2, sprite = look == 1 || look == 2, x = 3.0 * look;
+    k[1].push_back({blend, sprite, 0, 0, 0, 2, 2, 0, x, 0, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, -1, 0, 0, 0, 0});
+  }
+  return vorm_text({0, 0, 0, 1, 1, 1}, k);
+}
+
+TEST(vorm_export, NamesComeFromTheSourceFilesAndLooks) {
+  TempDir dir;
+  const std::string image = dir.write("skin32.tga", tga_bytes(32));
+  const struct {
+    std::string file, node;  // the model file's name, its node's name in the scene (UTF-8)
+  } cases[] = {{"looks.vorm", "looks"},
+               {"voiture\x80.vorm", "voiture\xe2\x82\xac"},     // Windows-1252: the euro sign
+               {"carr\xc3\xa9.vorm", "carr\xc3\xa9"}};          // already UTF-8: kept
+  for (const auto& c : cases) {
+    const std::string model = dir.write(c.file, four_looks_model());
+    const std::string out = dir.path + "/looks.gltf";
+    ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", out}), 0) << c.file;
+    const std::string json = file_text(out);
+    EXPECT_NE(json.find("\"nodes\":[{\"name\":\"" + c.node + "\""), std::string::npos) << json;
+    // A blended cut-out is blended: three materials, named after the image and the look.
+    for (const char* name : {"skin32_tga_blended", "skin32_tga_cut-out", "skin32_tga_opaque"})
+      EXPECT_NE(json.find("{\"name\":\"" + std::string(name) + "\""), std::string::npos) << name << "\n" << json;
+    expect_clean(validate(out), c.file);
+    EXPECT_NE(validate(out).find("\"materialCount\": 3"), std::string::npos);
+    EXPECT_NE(json.find("\"images\":[{\"name\":\"skin32.tga\",\"uri\":\"looks_skin32_tga.png\"}"), std::string::npos) << json;
+  }
+}
+
+// A PNG's pixels in the given libpng format, top row first; empty when it does not decode.
+std::vector<uint8_t> png_pixels(const std::string& file, uint32_t format, png_image& image) {
+  image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = format;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  return pixels;
+}
+
+TEST(vorm_export, ObjOpacityIsAGreyscaleMapOfTheImagesAlpha) {
+  TempDir dir;
+  const std::string model = dir.write("looks.vorm", four_looks_model());
+  const std::string tga = dir.write("skin32.tga", tga_bytes(32));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", tga, "-o", dir.path + "/looks.obj"}), 0);
+  const std::string mtl = file_text(dir.path + "/looks.mtl");
+  // The blended and the cut-out material read the opacity map; the colour map is another file.
+  size_t uses = 0;
+  for (size_t at = mtl.find("map_d looks_skin32_tga_opacity.png\n"); at != std::string::npos; at = mtl.find("map_d", at + 1))
+    ++uses;
+  EXPECT_EQ(uses, 2u) << mtl;
+  EXPECT_NE(mtl.find("map_Kd looks_skin32_tga.png\n"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("\n# cut-out: a texel is drawn where its opacity is greater than 0.4"), std::string::npos) << mtl;
+  png_image colour, opacity;
+  const std::vector<uint8_t> rgba = png_pixels(dir.path + "/looks_skin32_tga.png", PNG_FORMAT_RGBA, colour);
+  const std::vector<uint8_t> grey = png_pixels(dir.path + "/looks_skin32_tga_opacity.png", PNG_FORMAT_GRAY, opacity);
+  ASSERT_EQ(grey.size(), 4u);
+  ASSERT_EQ(rgba.size(), 16u);
+  // The colour type in the header (byte 25): 0, greyscale.
+  EXPECT_EQ(file_text(dir.path + "/looks_skin32_tga_opacity.png").at(25), 0) << "the opacity map is not greyscale";
+  // The TGA's alpha is 0, 255 across each row; the map holds it as its grey, and the colour
+  // image keeps the same alpha beside its colours.
+  EXPECT_EQ(grey, (std::vector<uint8_t>{0, 255, 0, 255}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rgba[i * 4 + 3], grey[i]) << i;
+  // An image without alpha has no opacity to give: no map, and the material file says why.
+  const std::string bmp = dir.path + "/plain.bmp";
+  ASSERT_TRUE(write_bmp24(bmp, 2, 2, [](int, int) { return rgb{200, 10, 10}; }));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", bmp, "-o", dir.path + "/plain.obj"}), 0);
+  const std::string plain = file_text(dir.path + "/plain.mtl");
+  EXPECT_EQ(plain.find("map_d"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("# its image has no opacity of its own"), std::string::npos) << plain;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/plain_plain_bmp_opacity.png"));
 }
 
 struct failing_case {
@@ -389,7 +572,7 @@ TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
   for (const auto& [name, pieces] : cars) {
     const std::string file = dir.path + "/cars/" + name + ".glb";
     const std::string report = validate(file);
-    EXPECT_EQ(json_count(report, "numErrors"), 0) << name;
+    expect_clean(report, name);
     EXPECT_NE(report.find("\"hasTextures\": true"), std::string::npos) << name;
     // assimp's node tree: the car, and one node per piece drawn under it.
     const ran info = run("assimp info " + shell_word(file));
@@ -649,7 +832,7 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   const ran exported = run("cd " + shell_word(dir.path) + " && " + vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") +
                            " --image " + shell_word(src + "/immagini/ruota01.tga") + " -o wheel.glb");
   EXPECT_EQ(exported.status, 0) << exported.output;
-  EXPECT_EQ(json_count(validate(dir.path + "/wheel.glb"), "numErrors"), 0);
+  expect_clean(validate(dir.path + "/wheel.glb"), "wheel");
   const ran cars = run("cd " + shell_word(src) + " && " + vorm + " export-showcase " + shell_word(dir.path + "/cars"));
   EXPECT_EQ(cars.status, 0) << cars.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/cars/mini00B.glb"));

@@ -1,5 +1,7 @@
 // vorm export: one model, captured from the builder, written as .glb, .gltf or .obj.
+#include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include <palvento/export/gltf.h>
@@ -37,10 +39,20 @@ int run_export(const args& words) {
     return fail(1, "export: " + model + ": " + e.what());
   }
   std::vector<vorm_export::output_file> files;
-  if (ending == ".glb") files.push_back({o.out, vorm_export::glb_bytes(s), ""});
-  else if (ending == ".gltf") files = vorm_export::gltf_files(s, o.out);
-  else files = vorm_export::obj_files(s, o.out);
+  vorm_export::export_stats stats;
+  if (ending == ".glb") files.push_back({o.out, vorm_export::glb_bytes(s, &stats), ""});
+  else if (ending == ".gltf") files = vorm_export::gltf_files(s, o.out, &stats);
+  else files = vorm_export::obj_files(s, o.out, &stats);
   if (!vorm_export::write_outputs(files, inputs, error)) return fail(1, "export: " + error);
+  // One line: the file named, what was written beside it, the size of all and what they hold.
+  size_t bytes = 0;
+  std::string beside;
+  for (const vorm_export::output_file& f : files) {
+    bytes += f.bytes.size();
+    if (f.path != o.out) beside += (beside.empty() ? " with " : ", ") + std::filesystem::path(f.path).filename().string();
+  }
+  std::printf("wrote %s%s (%zu bytes, %zu triangles, %zu vertices)\n", o.out.c_str(), beside.c_str(), bytes,
+              stats.triangles, stats.vertices);
   return 0;
 }
 

@@ -65,8 +65,12 @@ bool car_scene(const CarVariant& v, const std::string& from, vorm_export::scene&
       inputs.push_back(image);
       mesh_of_slot[slot] = vorm_export::add_model_mesh(s, slot, std::filesystem::path(model).stem().string(), index);
     }
-    const int placement = vorm_export::add_placement_node(s, slot, std::string(p.name) + " model", mesh_of_slot[slot]);
-    car.children.push_back(vorm_export::add_step_nodes(s, p.name, steps_of(p), placement));
+    // Nodes after the model file and the piece: "ruota00 (front left wheel)", its placement
+    // "ruota00 (front left wheel) placement".
+    const int mesh = mesh_of_slot[slot];
+    const std::string name = s.meshes[mesh].name + " (" + p.name + ")";
+    const int placement = vorm_export::add_placement_node(s, slot, name + " placement", mesh);
+    car.children.push_back(vorm_export::add_step_nodes(s, name, steps_of(p), placement));
   }
   s.nodes.push_back(car);
   s.roots.push_back(static_cast<int>(s.nodes.size()) - 1);
@@ -99,6 +103,7 @@ int run_export_showcase(const args& words) {
     return fail(1, "export-showcase: no file '" + missing + "'" + folder_hint(o.from) + "; nothing was written");
   std::vector<std::string> inputs;
   std::vector<vorm_export::output_file> files;
+  std::vector<vorm_export::export_stats> stats;
   for (const CarVariant& v : CAR_VARIANTS) {
     vorm_export::scene s;
     try {
@@ -107,10 +112,13 @@ int run_export_showcase(const args& words) {
       return fail(1, std::string("export-showcase: ") + v.name + ": " + e.what() + "; nothing was written");
     }
     const std::string file = out + (out.back() == '/' ? "" : "/") + v.name + ".glb";
-    files.push_back({file, vorm_export::glb_bytes(s), ""});
+    stats.emplace_back();
+    files.push_back({file, vorm_export::glb_bytes(s, &stats.back()), ""});
   }
   if (!vorm_export::write_outputs(files, inputs, error)) return fail(1, "export-showcase: " + error + "; nothing was written");
-  for (const vorm_export::output_file& f : files) std::printf("%s (%zu bytes)\n", f.path.c_str(), f.bytes.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    std::printf("wrote %s (%zu bytes, %zu triangles, %zu vertices)\n", files[i].path.c_str(), files[i].bytes.size(),
+                stats[i].triangles, stats[i].vertices);
   return 0;
 }
 

@@ -176,9 +176,9 @@ int run_render(const args& words) {
   }
   close_window();
   VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
-  if (!vorm_export::write_output(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false), inputs,
-                                 error))
-    return fail(1, "render: " + error);
+  const std::vector<uint8_t> png = vorm_export::encode_png_top_first(width, height, pixels.data(), false);
+  if (!vorm_export::write_output(o.out, png, inputs, error)) return fail(1, "render: " + error);
+  std::printf("wrote %s (%d x %d pixels, %zu bytes)\n", o.out.c_str(), width, height, png.size());
   return 0;
 }
 
