@@ -845,6 +845,48 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
 }
 
+// Sources are found under --from (the current folder without it) and named as the scene names
+// them; nothing is written, and no folder made, until every source has been read; messages and
+// summaries name the files as the user gave them.
+TEST(vorm_tool, PathsAreTheOnesTheUserGave) {
+  TempDir dir;
+  const std::string vorm = shell_word(VORM_TOOL), src = source_dir(), here = "cd " + shell_word(dir.path) + " && ";
+  const ran nowhere = run(here + vorm + " export-showcase cars");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.output.find("no file 'modelli/mini00.vorm' in the current folder (--from DIR names the folder"),
+            std::string::npos)
+      << nowhere.output;
+  // The last car's wheel image missing: no car is written and the folder is not made.
+  std::filesystem::create_directories(dir.path + "/data");
+  std::filesystem::copy(src + "/modelli", dir.path + "/data/modelli");
+  std::filesystem::copy(src + "/immagini", dir.path + "/data/immagini");
+  std::filesystem::rename(dir.path + "/data/immagini/ruota01B.tga", dir.path + "/ruota01B.tga");
+  const ran partial = run(here + vorm + " export-showcase cars --from data");
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_NE(partial.output.find("no file 'immagini/ruota01B.tga' in 'data' (the folder --from names); nothing was written"),
+            std::string::npos)
+      << partial.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/cars"));
+  std::filesystem::rename(dir.path + "/ruota01B.tga", dir.path + "/data/immagini/ruota01B.tga");
+  const ran whole = run(here + vorm + " export-showcase cars --from data");
+  EXPECT_EQ(whole.status, 0) << whole.output;
+  for (const char* car : {"mini00", "mini00C", "mini00A", "mini00B"})
+    EXPECT_NE(whole.output.find(std::string("wrote cars/") + car + ".glb ("), std::string::npos) << whole.output;
+  // vorm export makes a missing folder too, and names what it wrote beside the file.
+  const std::string wheel = " data/modelli/ruota00.vorm --image data/immagini/ruota01.tga -o ";
+  const ran gltf = run(here + vorm + " export" + wheel + "nofolder/x.gltf");
+  EXPECT_EQ(gltf.status, 0) << gltf.output;
+  EXPECT_EQ(gltf.output.rfind("wrote nofolder/x.gltf with x_ruota01_tga.png, x.bin (", 0), 0u) << gltf.output;
+  expect_clean(validate(dir.path + "/nofolder/x.gltf"), "x.gltf");
+  // A failure names the file the user gave, then the one beside it that could not be made.
+  dir.write("blocker", "a file where a folder would be");
+  const ran blocked = run(here + vorm + " export" + wheel + "blocker/x.gltf");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.output.find("cannot write 'blocker/x.gltf' (its image x_ruota01_tga.png): Not a directory"),
+            std::string::npos)
+      << blocked.output;
+}
+
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> snapshot(const std::string& folder) {
   std::map<std::string, std::string> out;
