@@ -96,16 +96,9 @@ document build(const scene& s, bool embed, const std::vector<std::string>& image
       const material look = material_of(b.state, me.image);
       const bool textured = look.image >= 0;
       const int stride = textured ? STRIDE : UNTEXTURED_STRIDE;
-      indexed_batch shared;
-      if (textured) {
-        shared = share_vertices(b.vertices);
-      } else {
-        // Texture coordinates mean nothing without a texture: they neither split vertices nor
-        // go into the file.
-        std::vector<capture::vertex> corners = b.vertices;
-        for (capture::vertex& v : corners) v.texcoord[0] = v.texcoord[1] = 0;
-        shared = share_vertices(corners);
-      }
+      // Texture coordinates mean nothing without a texture: they neither split vertices nor go
+      // into the file.
+      const indexed_batch shared = share_vertices(b.vertices, textured);
       if (shared.indices.empty()) continue;
       const int mat = material_index(keys, look);
       counted.vertices += shared.vertices.size();

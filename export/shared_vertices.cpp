@@ -15,11 +15,24 @@ struct key {
   int64_t v[8];
 };
 
-key key_of(const capture::vertex& c, double position_step) {
+// Grid points by multiplying with the steps' inverses: the same points as on_grid (ties aside),
+// rounded by the add-and-subtract of 1.5 * 2^52, which leaves the nearest integer in the sum.
+int64_t point(double value, double per_step) {
+  const double x = value * per_step;
+  if (!(std::fabs(x) < 1e15)) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+  constexpr double ROUNDER = 6755399441055744.0;
+  return static_cast<int64_t>((x + ROUNDER) - ROUNDER);
+}
+
+key key_of(const capture::vertex& c, double per_position_step, bool textured) {
   key k;
-  for (int i = 0; i < 3; ++i) k.v[i] = on_grid(c.position[i], position_step);
-  for (int i = 0; i < 3; ++i) k.v[3 + i] = on_grid(c.normal[i], NORMAL_STEP);
-  for (int i = 0; i < 2; ++i) k.v[6 + i] = on_grid(c.texcoord[i], TEXCOORD_STEP);
+  for (int i = 0; i < 3; ++i) k.v[i] = point(c.position[i], per_position_step);
+  for (int i = 0; i < 3; ++i) k.v[3 + i] = point(c.normal[i], 1 / NORMAL_STEP);
+  for (int i = 0; i < 2; ++i) k.v[6 + i] = textured ? point(c.texcoord[i], 1 / TEXCOORD_STEP) : 0;
   return k;
 }
 
@@ -30,48 +43,67 @@ uint64_t hash_of(const key& k) {
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 32;
   }
-  return h;
+  return h | 1;  // 0 marks an empty slot
 }
+
+bool same_key(const key& a, const key& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A slot of the table: the key's hash (0 when empty) and the vertex holding it.
+struct slot {
+  uint64_t hash;
+  uint32_t vertex;
+};
 
 }  // namespace
 
-int64_t on_grid(double value, double step) {
-  const double q = std::nearbyint(value / step);
-  // Values too large for the grid (or not numbers) keep their own bits.
-  if (!(std::fabs(q) < 9e18)) {
-    int64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-  }
-  return static_cast<int64_t>(q) + 0;
-}
+int64_t on_grid(double value, double step) { return point(value, 1 / step); }
 
-indexed_batch share_vertices(const std::vector<capture::vertex>& corners) {
+indexed_batch share_vertices(const std::vector<capture::vertex>& corners, bool textured) {
   indexed_batch out;
   double largest = 0;
   for (const capture::vertex& c : corners)
     for (float p : c.position)
       if (std::isfinite(p)) largest = std::max(largest, static_cast<double>(std::fabs(p)));
-  const double position_step = largest > 0 ? largest * POSITION_FRACTION : 1e-30;
+  const double per_position_step = largest > 0 ? 1 / (largest * POSITION_FRACTION) : 1e30;
 
+  // Half the corners are usually new vertices: a table of at least as many slots as corners
+  // stays at most about half full, and grows when it would pass three quarters.
   size_t capacity = 16;
-  while (capacity < corners.size() * 2) capacity *= 2;
-  std::vector<uint32_t> slots(capacity, UINT32_MAX);  // index into out.vertices, or empty
-  std::vector<key> keys;
-  keys.reserve(corners.size() / 2);
+  while (capacity < corners.size()) capacity *= 2;
+  std::vector<slot> table(capacity, slot{0, 0});
   out.vertices.reserve(corners.size() / 2);
   std::vector<uint32_t> index_of(corners.size());
+  auto place = [&](uint64_t h, uint32_t vertex) {
+    size_t at = h & (capacity - 1);
+    while (table[at].hash) at = (at + 1) & (capacity - 1);
+    table[at] = slot{h, vertex};
+  };
   for (size_t c = 0; c < corners.size(); ++c) {
-    const key k = key_of(corners[c], position_step);
-    size_t at = hash_of(k) & (capacity - 1);
-    while (slots[at] != UINT32_MAX && std::memcmp(&keys[slots[at]], &k, sizeof k) != 0) at = (at + 1) & (capacity - 1);
-    if (slots[at] == UINT32_MAX) {
-      slots[at] = static_cast<uint32_t>(out.vertices.size());
+    const key k = key_of(corners[c], per_position_step, textured);
+    const uint64_t h = hash_of(k);
+    size_t at = h & (capacity - 1);
+    uint32_t found = UINT32_MAX;
+    for (; table[at].hash; at = (at + 1) & (capacity - 1))
+      if (table[at].hash == h && same_key(key_of(out.vertices[table[at].vertex], per_position_step, textured), k)) {
+        found = table[at].vertex;
+        break;
+      }
+    if (found == UINT32_MAX) {
+      found = static_cast<uint32_t>(out.vertices.size());
       out.vertices.push_back(corners[c]);
-      keys.push_back(k);
+      table[at] = slot{h, found};
+      if (out.vertices.size() * 4 > capacity * 3) {
+        capacity *= 2;
+        std::vector<slot> old(capacity, slot{0, 0});
+        old.swap(table);
+        for (const slot& e : old)
+          if (e.hash) place(e.hash, e.vertex);
+      }
     }
-    index_of[c] = slots[at];
+    index_of[c] = found;
   }
+  if (!textured)
+    for (capture::vertex& v : out.vertices) v.texcoord[0] = v.texcoord[1] = 0;
   out.indices.reserve(corners.size() - corners.size() % 3);
   bool dropped = false;
   for (size_t t = 0; t + 2 < corners.size(); t += 3) {

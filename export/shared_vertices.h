@@ -26,7 +26,8 @@ struct indexed_batch {
 };
 
 // The batch's corners (three per triangle) as shared vertices and indices. A triangle with two
-// corners that are the same vertex has no area and is left out.
-indexed_batch share_vertices(const std::vector<capture::vertex>& corners);
+// corners that are the same vertex has no area and is left out. Untextured corners are joined
+// whatever their texture coordinates, which are then 0.
+indexed_batch share_vertices(const std::vector<capture::vertex>& corners, bool textured = true);
 
 }  // namespace vorm_export
