@@ -52,6 +52,13 @@ install_gltf_validator() {
   "${sudo_cmd[@]}" npm install -g --no-audit --no-fund gltf-validator
 }
 
+# three.js (a node module): the tests read the OBJ's materials with its MTL loader.
+install_three() {
+  if [ -d "$(npm root -g 2>/dev/null)/three" ]; then return 0; fi
+  echo "setup: installing the three node module"
+  "${sudo_cmd[@]}" npm install -g --no-audit --no-fund three
+}
+
 # The tests read model files under a desktop locale whose decimal separator is the comma.
 generate_locales() {
   if locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then return 0; fi
@@ -73,5 +80,6 @@ if [ $with_tests -eq 1 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
   fi
   install_gltf_validator
+  install_three
   generate_locales
 fi

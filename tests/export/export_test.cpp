@@ -491,6 +491,36 @@ TEST(vorm_export, ObjOpacityIsAGreyscaleMapOfTheImagesAlpha) {
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/plain_plain_bmp_opacity.png"));
 }
 
+// three.js reads an OBJ's materials as its MTL loader does: a cut-out or blended material keeps the
+// colour image as its colour map, and takes its opacity from the green channel of its alphaMap,
+// which must then be the image's alpha (with the colour image there, red and blue parts turned
+// transparent).
+TEST(vorm_export, ThreeJsReadsTheCutOutsColoursAndOpacityApart) {
+  TempDir dir;
+  const std::string model = dir.write("looks.vorm", four_looks_model());
+  const std::string tga = dir.write("skin32.tga", tga_bytes(32));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", tga, "-o", dir.path + "/looks.obj"}), 0);
+  const ran three = run("node " + shell_word(THREE_MTL) + " " + shell_word(dir.path + "/looks.mtl"));
+  ASSERT_EQ(three.status, 0) << "three.js did not run (scripts/setup.sh installs it):\n" << three.output;
+  png_image image;
+  const std::vector<uint8_t> colour = png_pixels(dir.path + "/looks_skin32_tga.png", PNG_FORMAT_RGBA, image);
+  ASSERT_EQ(colour.size(), 16u);
+  for (const char* name : {"skin32_tga_cut-out", "skin32_tga_blended"}) {
+    const std::string entry = "\"" + std::string(name) + "\":{\"map\":\"looks_skin32_tga.png\",\"alphaMap\":\"";
+    const size_t at = three.output.find(entry);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << three.output;
+    const size_t from = at + entry.size();
+    const std::string alpha_map = three.output.substr(from, three.output.find('"', from) - from);
+    EXPECT_NE(alpha_map, "looks_skin32_tga.png");
+    const std::vector<uint8_t> rgb = png_pixels(dir.path + "/" + alpha_map, PNG_FORMAT_RGB, image);
+    ASSERT_EQ(rgb.size(), 12u) << alpha_map;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rgb[i * 3 + 1], colour[i * 4 + 3]) << name << " texel " << i;
+  }
+  EXPECT_NE(three.output.find("\"skin32_tga_opaque\":{\"map\":\"looks_skin32_tga.png\",\"alphaMap\":null,\"transparent\":false}"),
+            std::string::npos)
+      << three.output;
+}
+
 struct failing_case {
   std::vector<std::string> words;  // MODEL is replaced by a valid model file
   int code;
