@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include <palvento/core/messagebox.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
 
@@ -41,10 +41,9 @@ HANDLE class_icon() {
   return 0;
 }
 
-// The toolkit's window lives on the desktop: a program that installed no backend of its own
-// gets the SDL one.
+// A program that installed no backend of its own gets its build's (SDL on the desktop).
 void use_desktop() {
-  if (!window_backend_installed()) use_sdl_backend();
+  if (!window_backend_installed()) use_native_backend();
 }
 
 // The window system's own reason for a failure, on a line of its own on stderr: the error box

@@ -1,6 +1,6 @@
 // The windowing layer in one include: the portable window system of toolkit/platform/winsys/
 // (windows, queue, status bar, contexts, resources, drawing objects). A program installs a
-// backend first (toolkit/platform/sdl/sdl_backend.h on the desktop).
+// backend first (native_backend.h: SDL on the desktop, the page in the browser build).
 #pragma once
 #include <palvento/winsys/compose.h>
 #include <palvento/winsys/context.h>
