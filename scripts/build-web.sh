@@ -24,7 +24,7 @@ freetype_version=$(source_version freetype)
 glu_version=$(source_version libglu)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/palvento-web/emscripten-${emscripten_version}"
 freetype_prefix="$cache/freetype-$freetype_version"
-glu_prefix="$cache/glu-$glu_version"
+glu_prefix="$cache/glu-tess-$glu_version"
 
 # Unpacks Debian's source package $1 into folder $2 (empty first) and prints the source tree.
 # Where the archive lacks the package's Debian part (a mirror without the diff), the upstream
@@ -66,11 +66,10 @@ build_freetype() {
   touch "$freetype_prefix/done"
 }
 
-# GLU: the tessellator and the projection helpers (perspective, pick matrix), whose GL calls
-# the portable GL layer answers.
+# GLU's tessellator (the portable GL layer has GLU's projection helpers itself).
 build_glu() {
   [ -f "$glu_prefix/done" ] && return 0
-  echo "build-web: building GLU $glu_version (tessellator, projection) with emscripten"
+  echo "build-web: building GLU's tessellator $glu_version with emscripten"
   local work src
   work=$(mktemp -d)
   src=$(fetch_source libglu "$work/src")
@@ -79,7 +78,6 @@ build_glu() {
   for f in dict geom memalloc mesh normal priorityq render sweep tess tessmono; do
     emcc -O2 -DNDEBUG -I"$src/include" -I"$src/src/include" -c "$src/src/libtess/$f.c" -o "$work/obj/$f.o" 2>/dev/null
   done
-  emcc -O2 -DNDEBUG -I"$src/include" -I"$src/src/include" -c "$src/src/libutil/project.c" -o "$work/obj/project.o" 2>/dev/null
   emar rcs "$glu_prefix/lib/libGLU.a" "$work"/obj/*.o
   cp "$src/include/GL/glu.h" "$glu_prefix/include/GL/glu.h"
   rm -rf "$work"
