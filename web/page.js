@@ -171,6 +171,7 @@
     // meanwhile), or for ever once the frame limit is reached.
     present() {
       frames += 1;
+      if (frames === 1) window.showcaseFirstFrameMs = performance.now();
       window.showcaseFrames = frames;
       if (frameLimit && frames >= frameLimit) {
         window.showcaseState = 'held';

@@ -12,8 +12,18 @@ namespace Palvento::platform {
 
 namespace {
 
-EM_JS(int, page_confirm, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
-EM_JS(void, page_alert, (const char* text), { window.alert(UTF8ToString(text)); });
+// The time a dialog stays open is the person's, not the program's: the page keeps its sum.
+EM_JS(int, page_confirm, (const char* text), {
+  const t0 = performance.now();
+  const yes = window.confirm(UTF8ToString(text));
+  window.showcaseDialogMs = (window.showcaseDialogMs || 0) + performance.now() - t0;
+  return yes ? 1 : 0;
+});
+EM_JS(void, page_alert, (const char* text), {
+  const t0 = performance.now();
+  window.alert(UTF8ToString(text));
+  window.showcaseDialogMs = (window.showcaseDialogMs || 0) + performance.now() - t0;
+});
 
 int page_message_box(const char* text, const char* caption, unsigned style) {
   const std::string utf8_text = cp1252_to_utf8(text);
