@@ -182,6 +182,14 @@
   };
 
   // --- Loading and the program's end ---
+  // The program's exit unwinds out of the browser's callback that resumed it: that is its end,
+  // reported by onExit, not a page error.
+  window.addEventListener('error', (e) => {
+    if (e.error && e.error.name === 'ExitStatus') e.preventDefault();
+  });
+  window.addEventListener('unhandledrejection', (e) => {
+    if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+  });
   let lastErrorLine = '';
   function ended(status) {
     running = false;

@@ -27,6 +27,18 @@ const WHOLE = { x: 0, y: 0, w: 800, h: 600 };
 const PIXEL_STEP = 48;
 const MOST_DIFFERING = 0.01;
 
+// Fraction of a rectangle whose colour differs from the background (the top-left pixel's).
+function covered(picture, r) {
+  const bg = picture.data.subarray(0, 3);
+  let n = 0;
+  for (let y = r.y; y < r.y + r.h; y++)
+    for (let x = r.x; x < r.x + r.w; x++) {
+      const i = (y * picture.width + x) * 4;
+      if (Math.max(...[0, 1, 2].map((c) => Math.abs(picture.data[i + c] - bg[c]))) > 24) n++;
+    }
+  return n / (r.w * r.h);
+}
+
 const build = process.env.WEB_BUILD;
 const out = process.env.OUT || '.';
 fs.mkdirSync(out, { recursive: true });
@@ -134,7 +146,7 @@ const cases = {
     keep('viewer-first', first);
     const still = await later(3);
     const middle = { x: 200, y: 150, w: 400, h: 300 };
-    assert.ok(litFraction(first, middle) > 0.05, 'no model in the middle of the viewer');
+    assert.ok(covered(first, middle) > 0.2, 'no model in the middle of the viewer');
     assert.ok(differing(first, still, WHOLE, 8) < 100, 'the viewer moved without input');
     // A left drag turns the model.
     await tab.mouse.move(box.x + 400, box.y + 300);
@@ -145,11 +157,11 @@ const cases = {
     keep('viewer-turned', turned);
     assert.ok(differing(still, turned, WHOLE, 24) > 2000, 'a drag did not turn the model');
     // Wheel towards the model: it grows.
-    const before = litFraction(turned, WHOLE);
+    const before = covered(turned, WHOLE);
     for (let i = 0; i < 4; i++) await tab.mouse.wheel({ deltaY: -100 });
     const zoomed = await later(3);
     keep('viewer-zoomed', zoomed);
-    assert.ok(litFraction(zoomed, WHOLE) > before * 1.1, 'the wheel did not zoom in');
+    assert.ok(covered(zoomed, WHOLE) > before * 1.2, 'the wheel did not zoom in');
   },
 
   async nowebgl(url, browser) {
