@@ -178,6 +178,37 @@ export function differing(a, b, r, step) {
   return n;
 }
 
+// The portable-GL pixel proof's measure of two frames of one size: pixels that differ, and
+// those away from edges (no step of more than `edge` levels to a neighbour in either frame,
+// where rasterisers may differ by a pixel) that differ by more than `tolerance` levels.
+export function compareFrames(a, b, edge = 24, tolerance = 4) {
+  const w = a.width, h = a.height;
+  const step = (p, i, j) => Math.max(...[0, 1, 2].map((c) => Math.abs(p.data[i + c] - p.data[j + c])));
+  const onEdge = (p, x, y) => {
+    const i = (y * w + x) * 4;
+    for (let dy = -1; dy <= 1; dy++)
+      for (let dx = -1; dx <= 1; dx++) {
+        const nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        if (step(p, i, (ny * w + nx) * 4) > edge) return true;
+      }
+    return false;
+  };
+  let differ = 0, offEdge = 0, maxOff = 0;
+  for (let y = 0; y < h; y++)
+    for (let x = 0; x < w; x++) {
+      const i = (y * w + x) * 4;
+      const d = Math.max(...[0, 1, 2].map((c) => Math.abs(a.data[i + c] - b.data[i + c])));
+      if (d === 0) continue;
+      differ++;
+      if (!onEdge(a, x, y) && !onEdge(b, x, y)) {
+        if (d > tolerance) offEdge++;
+        maxOff = Math.max(maxOff, d);
+      }
+    }
+  return { differ, offEdge, maxOff };
+}
+
 // Fraction of a rectangle brighter than `level` (0..255) in its mean channel.
 export function litFraction(picture, r, level = 20) {
   let n = 0;

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  serve, launch, open, until, canvasPixels, readPPM, mean, differing, litFraction, writePNG,
+  serve, launch, open, until, canvasPixels, readPPM, mean, differing, litFraction, writePNG, compareFrames,
 } from './lib.mjs';
 
 const QUESTION = 'Settare lo schermo intero?  ';
@@ -21,11 +21,6 @@ const RIGHT_ARROW = { x: 650, y: 260, w: 80, h: 80 };
 const LABEL = { x: 330, y: 445, w: 300, h: 40 };
 const CAR = { x: 250, y: 160, w: 300, h: 280 };
 const WHOLE = { x: 0, y: 0, w: 800, h: 600 };
-// The page's frame against the desktop's: the two rasterisers (Mesa's and the browser's)
-// differ along edges and in rounding; a pixel counts as different beyond 48 of 255 in a
-// channel, and at most 1% of the frame may differ.
-const PIXEL_STEP = 48;
-const MOST_DIFFERING = 0.01;
 
 // Fraction of a rectangle whose colour differs from the background (the top-left pixel's).
 function covered(picture, r) {
@@ -69,10 +64,13 @@ const cases = {
     const again = await canvasPixels(tab);
     assert.equal(differing(page, again, WHOLE, 0), 0, 'the held frame changed');
     assert.equal(await tab.evaluate(() => window.showcaseFrames), 40);
-    const different = differing(page, desktop, WHOLE, PIXEL_STEP);
-    console.log(`frame 40: ${different} of 480000 pixels differ by more than ${PIXEL_STEP}`);
+    // The portable-GL pixel proof's tolerance: away from edges (where two rasterisers may
+    // differ by a pixel) no pixel differs by more than 4 levels.
+    const c = compareFrames(page, desktop);
+    console.log(`frame 40: ${c.differ} pixels differ, ${c.offEdge} of them by more than 4 levels away from ` +
+                `edges (largest difference there ${c.maxOff})`);
     assert.ok(litFraction(page, CAR) > 0.15, 'no car in the middle of the page');
-    assert.ok(different <= MOST_DIFFERING * 480000, `${different} pixels differ from the desktop's frame 40`);
+    assert.equal(c.offEdge, 0, 'the page\'s frame 40 differs from the desktop\'s away from edges');
   },
 
   async arrows(url, browser) {
