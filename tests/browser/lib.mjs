@@ -178,19 +178,21 @@ export function differing(a, b, r, step) {
   return n;
 }
 
-// The portable-GL pixel proof's measure of two frames of one size: pixels that differ, and
-// those away from edges (no step of more than `edge` levels to a neighbour in either frame,
-// where rasterisers may differ by a pixel) that differ by more than `tolerance` levels.
+// The portable-GL pixel proof's measure of two frames of one size, for frames of two different
+// rasterisers: pixels that differ, and those that differ by more than `tolerance` levels where
+// the difference is not a rasteriser's choice of pixel. A pixel on an edge (a step of more than
+// `edge` levels to a neighbour in either frame) may differ; so may one whose colour in either
+// frame is, within `tolerance`, the colour of a neighbour in the other frame (the two put a
+// boundary between surfaces one pixel apart, however alike the surfaces' shades); so may a lone
+// pixel whose neighbours all agree (a sliver thinner than a pixel that one rasteriser covers).
 export function compareFrames(a, b, edge = 24, tolerance = 4) {
   const w = a.width, h = a.height;
-  const step = (p, i, j) => Math.max(...[0, 1, 2].map((c) => Math.abs(p.data[i + c] - p.data[j + c])));
-  const onEdge = (p, x, y) => {
-    const i = (y * w + x) * 4;
+  const near = (p, i, q, j, limit) => [0, 1, 2].every((c) => Math.abs(p.data[i + c] - q.data[j + c]) <= limit);
+  const neighbours = (x, y, f) => {
     for (let dy = -1; dy <= 1; dy++)
       for (let dx = -1; dx <= 1; dx++) {
         const nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-        if (step(p, i, (ny * w + nx) * 4) > edge) return true;
+        if ((dx || dy) && nx >= 0 && ny >= 0 && nx < w && ny < h && f((ny * w + nx) * 4)) return true;
       }
     return false;
   };
@@ -201,10 +203,11 @@ export function compareFrames(a, b, edge = 24, tolerance = 4) {
       const d = Math.max(...[0, 1, 2].map((c) => Math.abs(a.data[i + c] - b.data[i + c])));
       if (d === 0) continue;
       differ++;
-      if (!onEdge(a, x, y) && !onEdge(b, x, y)) {
-        if (d > tolerance) offEdge++;
-        maxOff = Math.max(maxOff, d);
-      }
+      if (neighbours(x, y, (j) => !near(a, i, a, j, edge) || !near(b, i, b, j, edge))) continue;
+      if (neighbours(x, y, (j) => near(a, i, b, j, tolerance) || near(b, i, a, j, tolerance))) continue;
+      if (!neighbours(x, y, (j) => !near(a, j, b, j, tolerance))) continue;
+      if (d > tolerance) offEdge++;
+      maxOff = Math.max(maxOff, d);
     }
   return { differ, offEdge, maxOff };
 }
