@@ -10,8 +10,10 @@
 #include <palvento/core/messagebox.h>
 #include <palvento/winsys/backend.h>
 #include <palvento/winsys/native_backend.h>
+#include <palvento/window/compose.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
+#include <palvento/window/status_bar.h>
 
 namespace Palvento {
 
@@ -41,9 +43,11 @@ HANDLE class_icon() {
   return 0;
 }
 
-// A program that installed no backend of its own gets its build's (SDL on the desktop).
+// A program that installed no backend of its own gets its build's (SDL on the desktop). Its
+// child windows are drawn over each frame before the swap.
 void use_desktop() {
   if (!window_backend_installed()) use_native_backend();
+  use_child_window_composition();
 }
 
 // The window system's own reason for a failure, on a line of its own on stderr: the error box
