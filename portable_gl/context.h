@@ -50,7 +50,7 @@ struct attrib_state {
   bool texture_2d = false, texture_1d = false, blend = false, alpha_test = false, depth_test = false;
   bool cull_face = false, scissor_test = false, fog = false, dither = true, polygon_offset_fill = false;
   bool line_smooth = false, point_smooth = false, polygon_smooth = false, stencil_test = false;
-  bool auto_normal = false, color_logic_op = false, line_stipple = false, polygon_stipple = false;
+  bool auto_normal = false, color_logic_op = false, index_logic_op = false, line_stipple = false, polygon_stipple = false;
   bool texgen_s = false, texgen_t = false;
   // lighting
   light lights[MAX_LIGHTS];
@@ -221,6 +221,7 @@ struct context {
   std::unique_ptr<program_locations> locations, flat_locations;
   GLuint stream_buffer = 0;
   GLuint pixel_texture = 0;  // glDrawPixels and glBitmap images
+  GLuint depth_program = 0;  // reads the depth buffer back as colours (ES 3)
   std::vector<float> scratch;
   GLint es_viewport_limit = 4096;
 };
@@ -242,9 +243,15 @@ void bind_vertex_layout(context& c, GLuint program_attributes_buffer, uint8_t at
 // draws them (the provoking vertex last).
 GLenum decompose(GLenum primitive, const std::vector<vertex>& in, std::vector<vertex>& out);
 
+// Reads window depths into `out` (row by row, bottom-up) through ES 3's framebuffer blit;
+// false where ES 3 is missing.
+bool read_depth(context& c, GLint x, GLint y, GLsizei w, GLsizei h, float* out);
+
 // Selection and feedback of primitives in eye-independent clip space.
 void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t count);
 void raster_position(context& c, const vec4& object);
+
+void track_color_material(context& c);
 
 // Syncs the ES capability state from the GL 1.1 state before a draw.
 void apply_fixed_state(context& c);

@@ -75,9 +75,19 @@ typedef char es_char;
   X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))              \
   X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))
 
+// ES 3.0 entry points the layer uses where they exist (reading the depth buffer back).
+#define PGL_ES3_FUNCTIONS(X)                                                                           \
+  X(void, GenFramebuffers, (GLsizei, GLuint*))                                                        \
+  X(void, DeleteFramebuffers, (GLsizei, const GLuint*))                                               \
+  X(void, BindFramebuffer, (GLenum, GLuint))                                                          \
+  X(void, FramebufferTexture2D, (GLenum, GLenum, GLenum, GLuint, GLint))                              \
+  X(GLenum, CheckFramebufferStatus, (GLenum))                                                         \
+  X(void, BlitFramebuffer, (GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum))
+
 #define PGL_ES_POINTER(ret, name, params) ret(GLAPIENTRY* name) params = nullptr;
 struct es_functions {
   PGL_ES_FUNCTIONS(PGL_ES_POINTER)
+  PGL_ES3_FUNCTIONS(PGL_ES_POINTER)
 };
 #undef PGL_ES_POINTER
 

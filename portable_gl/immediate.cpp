@@ -145,6 +145,7 @@ void set_color(float r, float g, float b, float a) {
     if (c->compiling_mode == GL_COMPILE) return;
   }
   c->s.color = {r, g, b, a};
+  if (c->s.color_material) track_color_material(*c);
 }
 
 void set_normal(float x, float y, float z) {

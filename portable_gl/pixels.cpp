@@ -488,8 +488,31 @@ void GLAPIENTRY glDrawPixels(GLsizei w, GLsizei h, GLenum format, GLenum type, c
 void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid* data) {
   context* c = current;
   if (!c) return;
-  if (type != GL_UNSIGNED_BYTE || components(format) == 0 || format == GL_DEPTH_COMPONENT)
-    return set_error(GL_INVALID_ENUM);
+  if (format == GL_DEPTH_COMPONENT) {
+    std::vector<float> depth(static_cast<size_t>(w) * h);
+    if (!read_depth(*c, x, y, w, h, depth.data())) return set_error(GL_INVALID_OPERATION);
+    const size_t row_pixels = c->pack.pack_row_length > 0 ? c->pack.pack_row_length : w;
+    const size_t size = type == GL_FLOAT || type == GL_UNSIGNED_INT ? 4 : type == GL_UNSIGNED_SHORT ? 2 : 1;
+    const size_t align = std::max(1, c->pack.pack_alignment);
+    const size_t stride = (row_pixels * size + align - 1) / align * align;
+    for (GLsizei row = 0; row < h; ++row)
+      for (GLsizei col = 0; col < w; ++col) {
+        const float d = depth[static_cast<size_t>(row) * w + col];
+        uint8_t* o = static_cast<uint8_t*>(data) + row * stride + col * size;
+        if (type == GL_FLOAT) std::memcpy(o, &d, 4);
+        else if (type == GL_UNSIGNED_INT) {
+          const GLuint v = static_cast<GLuint>(static_cast<double>(d) * 4294967295.0);
+          std::memcpy(o, &v, 4);
+        } else if (type == GL_UNSIGNED_SHORT) {
+          const GLushort v = static_cast<GLushort>(std::lround(d * 65535.0f));
+          std::memcpy(o, &v, 2);
+        } else {
+          *o = static_cast<uint8_t>(std::lround(d * 255.0f));
+        }
+      }
+    return;
+  }
+  if (type != GL_UNSIGNED_BYTE || components(format) == 0) return set_error(GL_INVALID_ENUM);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   c->es.PixelStorei(GL_PACK_ALIGNMENT, 4);
   c->es.ReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -59,11 +59,15 @@ bool clip_line(clip_vertex& a, clip_vertex& b) {
   return true;
 }
 
+// The viewport transform in single precision, by the reciprocal of w, as the desktop driver's
+// pipeline does it (the hit depths then agree to the last bit).
 vec4 window(const context& c, const clip_vertex& v) {
   const attrib_state& s = c.s;
-  const float x = v[0] / v[3], y = v[1] / v[3], z = v[2] / v[3];
-  return {(x + 1) * s.viewport[2] * 0.5f + s.viewport[0], (y + 1) * s.viewport[3] * 0.5f + s.viewport[1],
-          static_cast<float>(z * (s.depth_far - s.depth_near) * 0.5 + (s.depth_far + s.depth_near) * 0.5), 1};
+  const float one_over_w = 1.0f / v[3];
+  const float sx = s.viewport[2] * 0.5f, tx = s.viewport[0] + sx;
+  const float sy = s.viewport[3] * 0.5f, ty = s.viewport[1] + sy;
+  const float sz = static_cast<float>((s.depth_far - s.depth_near) * 0.5), tz = static_cast<float>((s.depth_far + s.depth_near) * 0.5);
+  return {v[0] * one_over_w * sx + tx, v[1] * one_over_w * sy + ty, v[2] * one_over_w * sz + tz, 1};
 }
 
 void hit(context& c, float z) {

@@ -39,6 +39,7 @@ bool* capability(attrib_state& s, GLenum cap) {
     case GL_STENCIL_TEST: return &s.stencil_test;
     case GL_AUTO_NORMAL: return &s.auto_normal;
     case GL_COLOR_LOGIC_OP: return &s.color_logic_op;
+    case GL_INDEX_LOGIC_OP: return &s.index_logic_op;
     case GL_LINE_STIPPLE: return &s.line_stipple;
     case GL_POLYGON_STIPPLE: return &s.polygon_stipple;
     case GL_TEXTURE_GEN_S: return &s.texgen_s;
@@ -55,6 +56,28 @@ bool es_capability(GLenum cap) {
          cap == GL_DITHER || cap == GL_POLYGON_OFFSET_FILL || cap == GL_STENCIL_TEST;
 }
 
+}  // namespace
+
+// While colour material is on, the material's tracked colours follow the current colour.
+void track_color_material(context& c) {
+  attrib_state& s = c.s;
+  if (!s.color_material) return;
+  for (material* m : {&s.front, &s.back}) {
+    if ((m == &s.front && s.color_material_face == GL_BACK) || (m == &s.back && s.color_material_face == GL_FRONT))
+      continue;
+    switch (s.color_material_mode) {
+      case GL_AMBIENT: m->ambient = s.color; break;
+      case GL_DIFFUSE: m->diffuse = s.color; break;
+      case GL_AMBIENT_AND_DIFFUSE: m->ambient = m->diffuse = s.color; break;
+      case GL_SPECULAR: m->specular = s.color; break;
+      case GL_EMISSION: m->emission = s.color; break;
+      default: break;
+    }
+  }
+}
+
+namespace {
+
 void set_capability(GLenum cap, bool on) {
   context* c = current;
   if (!c) return;
@@ -63,6 +86,7 @@ void set_capability(GLenum cap, bool on) {
   bool* flag = capability(c->s, cap);
   if (!flag) return set_error(GL_INVALID_ENUM);
   *flag = on;
+  if (cap == GL_COLOR_MATERIAL) track_color_material(*c);
   if (es_capability(cap)) on ? c->es.Enable(cap) : c->es.Disable(cap);
 }
 
@@ -81,7 +105,7 @@ void copy_groups(attrib_state& to, const attrib_state& from, GLbitfield mask) {
     const GLenum caps[] = {GL_LIGHTING, GL_COLOR_MATERIAL, GL_NORMALIZE, GL_RESCALE_NORMAL, GL_TEXTURE_2D,
                            GL_TEXTURE_1D, GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST,
                            GL_FOG, GL_DITHER, GL_POLYGON_OFFSET_FILL, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
-                           GL_POLYGON_SMOOTH, GL_STENCIL_TEST, GL_AUTO_NORMAL, GL_COLOR_LOGIC_OP, GL_LINE_STIPPLE,
+                           GL_POLYGON_SMOOTH, GL_STENCIL_TEST, GL_AUTO_NORMAL, GL_COLOR_LOGIC_OP, GL_INDEX_LOGIC_OP, GL_LINE_STIPPLE,
                            GL_POLYGON_STIPPLE, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
     attrib_state& src = const_cast<attrib_state&>(from);
     for (GLenum cap : caps) *capability(to, cap) = *capability(src, cap);
@@ -112,6 +136,7 @@ void copy_groups(attrib_state& to, const attrib_state& from, GLbitfield mask) {
     to.color_mask = from.color_mask;
     to.dither = from.dither;
     to.color_logic_op = from.color_logic_op;
+    to.index_logic_op = from.index_logic_op;
   }
   if (mask & GL_DEPTH_BUFFER_BIT) {
     to.depth_test = from.depth_test;
@@ -668,6 +693,7 @@ void GLAPIENTRY glColorMaterial(GLenum face, GLenum mode) {
   PGL_RECORD(glColorMaterial(face, mode));
   current->s.color_material_face = face;
   current->s.color_material_mode = mode;
+  track_color_material(*current);
 }
 
 }  // extern "C"

@@ -5,14 +5,20 @@
 #                                    library need
 #   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
 #                                    the X tools of the end-to-end tests, Google Benchmark and the
-#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale)
+#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale),
+#                                    and what --es gives
+#   bash scripts/setup.sh --es       GLU's source (Debian's source package, unpacked into .deps/glu)
+#                                    for the build on the portable GL layer (-DPALVENTO_GL=es)
 # Further package names given as arguments are installed too (the fuzzing script adds clang).
 set -euo pipefail
 
 with_tests=0
+with_es=0
 extra=()
 for arg in "$@"; do
-  if [ "$arg" = "--tests" ]; then with_tests=1; else extra+=("$arg"); fi
+  if [ "$arg" = "--tests" ]; then with_tests=1; with_es=1
+  elif [ "$arg" = "--es" ]; then with_es=1
+  else extra+=("$arg"); fi
 done
 
 # Build tools, GL and GLU with Mesa's drivers, SDL2, FreeType and fontconfig with the outline
@@ -74,4 +80,31 @@ if [ $with_tests -eq 1 ]; then
   fi
   install_gltf_validator
   generate_locales
+fi
+
+# The portable GL build links no system GL library, and Debian's libGLU brings one (it needs
+# libOpenGL): the build compiles GLU's tessellator from Debian's source package instead. Its
+# upstream tarball is all it takes; a deb-src entry is added for it when there is none.
+fetch_glu_source() {
+  local root dest work
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  dest="$root/.deps/glu"
+  if [ -f "$dest/src/libtess/tess.c" ]; then return 0; fi
+  echo "setup: fetching GLU's source package"
+  if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/palvento-src.sources >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
+  work="$(mktemp -d)"
+  (cd "$work" && apt-get source --tar-only -qq libglu)
+  mkdir -p "$root/.deps"
+  rm -rf "$dest"
+  tar -xzf "$work"/libglu_*.orig.tar.* -C "$work"
+  mv "$work"/glu-*/ "$dest"
+  rm -rf "$work"
+}
+
+if [ $with_es -eq 1 ]; then
+  fetch_glu_source
 fi
