@@ -14,24 +14,33 @@ namespace {
 
 using clip_vertex = vec4;
 
-// Clips a polygon against the six planes of the clip volume (-w <= x, y, z <= w).
+// The clip volume's planes in the order the desktop driver clips by: x <= w, x >= -w, y <= w,
+// y >= -w, z >= -w, z <= w (axis, sign of the coordinate in w + sign * coordinate >= 0).
+constexpr int PLANE_AXIS[6] = {0, 0, 1, 1, 2, 2};
+constexpr float PLANE_SIGN[6] = {-1, 1, -1, 1, 1, -1};
+
+// Clips a polygon against the six planes, each new vertex interpolated from the outside vertex
+// toward the inside one, so that clipped depths round as the driver's do.
 void clip_polygon(std::vector<clip_vertex>& poly) {
   std::vector<clip_vertex> out;
   for (int plane = 0; plane < 6; ++plane) {
     if (poly.empty()) return;
-    const int axis = plane / 2;
-    const float sign = plane % 2 ? -1.0f : 1.0f;
-    auto distance = [&](const clip_vertex& v) { return v[3] + sign * v[axis]; };
+    const int axis = PLANE_AXIS[plane];
+    const float sign = PLANE_SIGN[plane];
+    auto distance = [&](const clip_vertex& v) { return sign * v[axis] + v[3]; };
     out.clear();
     for (size_t i = 0; i < poly.size(); ++i) {
       const clip_vertex& a = poly[i];
       const clip_vertex& b = poly[(i + 1) % poly.size()];
       const float da = distance(a), db = distance(b);
-      if (da >= 0) out.push_back(a);
-      if ((da >= 0) != (db >= 0)) {
-        const float t = da / (da - db);
+      if (!(da < 0)) out.push_back(a);
+      if ((da < 0) != (db < 0)) {
+        const clip_vertex& outside = da < 0 ? a : b;
+        const clip_vertex& inside = da < 0 ? b : a;
+        const float d_out = da < 0 ? da : db, d_in = da < 0 ? db : da;
+        const float t = d_out / (d_out - d_in);
         clip_vertex v;
-        for (int k = 0; k < 4; ++k) v[k] = a[k] + t * (b[k] - a[k]);
+        for (int k = 0; k < 4; ++k) v[k] = outside[k] + t * (inside[k] - outside[k]);
         out.push_back(v);
       }
     }
@@ -43,9 +52,9 @@ void clip_polygon(std::vector<clip_vertex>& poly) {
 bool clip_line(clip_vertex& a, clip_vertex& b) {
   float t0 = 0, t1 = 1;
   for (int plane = 0; plane < 6; ++plane) {
-    const int axis = plane / 2;
-    const float sign = plane % 2 ? -1.0f : 1.0f;
-    const float da = a[3] + sign * a[axis], db = b[3] + sign * b[axis];
+    const int axis = PLANE_AXIS[plane];
+    const float sign = PLANE_SIGN[plane];
+    const float da = sign * a[axis] + a[3], db = sign * b[axis] + b[3];
     if (da < 0 && db < 0) return false;
     if (da < 0) t0 = std::max(t0, da / (da - db));
     if (db < 0) t1 = std::min(t1, da / (da - db));
@@ -87,16 +96,14 @@ void feedback_vertex(context& c, const vec4& w) {
   if (c.feedback_type != GL_2D) feedback(c, w[2]);
 }
 
-// Whether a triangle in window space faces away and is culled.
-bool culled(const context& c, const std::vector<vec4>& w) {
-  if (!c.s.cull_face || w.size() < 3) return false;
-  float area = 0;
-  for (size_t i = 0; i < w.size(); ++i) {
-    const vec4& a = w[i];
-    const vec4& b = w[(i + 1) % w.size()];
-    area += a[0] * b[1] - b[0] * a[1];
-  }
-  const bool front = (area > 0) == (c.s.front_face == GL_CCW);
+// Whether a triangle in window space is culled: by its facing, and always when it has no area.
+bool culled(const context& c, const vec4& v0, const vec4& v1, const vec4& v2) {
+  if (!c.s.cull_face) return false;
+  const float ex = v0[0] - v2[0], ey = v0[1] - v2[1];
+  const float fx = v1[0] - v2[0], fy = v1[1] - v2[1];
+  const float det = ex * fy - ey * fx;
+  if (det == 0) return true;
+  const bool front = (det > 0) == (c.s.front_face == GL_CCW);
   if (c.s.cull_mode == GL_FRONT_AND_BACK) return true;
   return c.s.cull_mode == GL_BACK ? !front : front;
 }
@@ -137,10 +144,20 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
     win.clear();
     if (mode == GL_TRIANGLES) {
       poly = {clip(vertices[i]), clip(vertices[i + 1]), clip(vertices[i + 2])};
-      clip_polygon(poly);
+      bool inside = true;
+      for (const clip_vertex& v : poly)
+        for (int k = 0; k < 3; ++k) inside = inside && v[k] <= v[3] && -v[3] <= v[k];
+      if (!inside) clip_polygon(poly);
       if (poly.size() < 3) continue;
-      for (const clip_vertex& v : poly) win.push_back(window(c, v));
-      if (culled(c, win)) continue;
+      std::vector<vec4> all;
+      for (const clip_vertex& v : poly) all.push_back(window(c, v));
+      // A clipped polygon goes on as a fan ending on its first vertex; each triangle is culled
+      // on its own, as the driver's pipeline culls after clipping.
+      for (size_t k = 2; k < all.size(); ++k) {
+        if (culled(c, all[k - 1], all[k], all[0])) continue;
+        win.insert(win.end(), {all[k - 1], all[k], all[0]});
+      }
+      if (win.empty()) continue;
     } else if (mode == GL_LINES) {
       clip_vertex a = clip(vertices[i]), b = clip(vertices[i + 1]);
       if (!clip_line(a, b)) continue;
@@ -154,12 +171,15 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
       for (const vec4& w : win) hit(c, w[2]);
     } else if (c.render_mode == GL_FEEDBACK) {
       if (mode == GL_TRIANGLES) {
-        feedback(c, GL_POLYGON_TOKEN);
-        feedback(c, static_cast<float>(win.size()));
+        for (size_t k = 0; k + 2 < win.size(); k += 3) {
+          feedback(c, GL_POLYGON_TOKEN);
+          feedback(c, 3);
+          for (size_t j = 0; j < 3; ++j) feedback_vertex(c, win[k + j]);
+        }
       } else {
         feedback(c, mode == GL_LINES ? GL_LINE_TOKEN : GL_POINT_TOKEN);
+        for (const vec4& w : win) feedback_vertex(c, w);
       }
-      for (const vec4& w : win) feedback_vertex(c, w);
     }
   }
 }

@@ -3,7 +3,8 @@
 // over the right arrow, the maximal model on the turntable, the outline label in its flat
 // style and extruded italic underlined, each as a binary PPM; and the hit records of selection
 // over a grid of mouse positions (the arrows, the maximal model) as text.
-// Run from the repository root (the data folders are relative): render_frames OUTPUT_DIR.
+// Run from the repository root (the data folders are relative): render_frames OUTPUT_DIR
+// [--hits-only].
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr LONGINT MAXIMAL_SLOT = 100;
 std::string out_dir;
+bool only_hits = false;  // selections only (a quick check of the hit records)
 
 void write_frame(const std::string& name) {
   std::vector<unsigned char> px(static_cast<size_t>(WIDTH) * HEIGHT * 3);
@@ -117,7 +119,8 @@ int render() {
       }
     }
   hits << "hover " << hover_x << " " << hover_y << "\n";
-  for (LONGINT variant = 0; variant < 4; ++variant) {
+  const bool hits_only = only_hits;
+  for (LONGINT variant = 0; variant < (hits_only ? 0 : 4); ++variant) {
     SELOBJ = variant;
     ROTOBJ = 0;
     OVER = {};
@@ -163,10 +166,11 @@ int render() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: render_frames OUTPUT_DIR\n");
+  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--hits-only")) {
+    std::fprintf(stderr, "usage: render_frames OUTPUT_DIR [--hits-only]\n");
     return 2;
   }
   out_dir = argv[1];
+  only_hits = argc == 3;
   return run_program("render_frames", render);
 }
