@@ -27,7 +27,7 @@ uniform highp sampler2D uDepth;
 out vec4 packedDepth;
 void main() {
   float d = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r;
-  float v = floor(d * 16777215.0 + 0.5);
+  float v = min(floor(d * 16777215.0 + 0.5), 16777215.0);
   float r = floor(v / 65536.0);
   float g = floor((v - r * 65536.0) / 256.0);
   float b = v - r * 65536.0 - g * 256.0;

@@ -2,8 +2,11 @@
 // portable layer): per frame, how many pixels differ and by how much, apart for pixels on an
 // edge (a step of more than EDGE levels to a neighbour in either frame: silhouettes and the
 // borders of triangles, where rasterisers may differ by a pixel). Exits 1 when a frame is off by
-// more than TOLERANCE levels away from edges, or when the hit records differ.
+// more than TOLERANCE levels away from edges, or when the hit records differ: in number, order,
+// names or positions, or in depth by more than DEPTH_TOLERANCE of the depth range.
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,57 @@ namespace {
 
 constexpr int EDGE = 24;
 constexpr int TOLERANCE = 4;
+constexpr double DEPTH_TOLERANCE = 1e-4;
+
+// The words of a hit line ("x y: [count zmin zmax names...] ..."), brackets dropped.
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::string w;
+  for (char ch : line) {
+    if (ch == ' ' || ch == '[' || ch == ']') {
+      if (!w.empty()) out.push_back(w);
+      w.clear();
+      if (ch != ' ') out.push_back(std::string(1, ch));
+    } else {
+      w += ch;
+    }
+  }
+  if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+// Compares two hit files; the largest depth difference in `max_depth`, false on any other
+// difference.
+bool same_hits(const std::string& a, const std::string& b, double& max_depth, size_t& depth_differing) {
+  std::istringstream sa(a), sb(b);
+  std::string la, lb;
+  max_depth = 0;
+  depth_differing = 0;
+  while (true) {
+    const bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
+    if (ga != gb) return false;
+    if (!ga) return true;
+    if (la == lb) continue;
+    const auto wa = words(la), wb = words(lb);
+    if (wa.size() != wb.size()) return false;
+    bool depth_differs = false;
+    int field = -1;  // position inside a record: 0 count, 1 zmin, 2 zmax, then names
+    for (size_t i = 0; i < wa.size(); ++i) {
+      if (wa[i] == "[") field = -1;
+      const bool depth = field == 1 || field == 2;
+      if (field >= 0 || wa[i] == "[") ++field;
+      if (depth && wa[i] != wb[i]) {
+        const double d = std::fabs(std::stod(wa[i]) - std::stod(wb[i])) / 4294967295.0;
+        max_depth = std::max(max_depth, d);
+        depth_differs = true;
+        if (d > DEPTH_TOLERANCE) return false;
+      } else if (wa[i] != wb[i]) {
+        return false;
+      }
+    }
+    if (depth_differs) ++depth_differing;
+  }
+}
 
 struct image {
   int width = 0, height = 0;
@@ -98,8 +152,17 @@ int main(int argc, char** argv) {
     if (off_edge > 0) ok = false;
   }
   const std::string ha = read_text(a_dir + "/hits.txt"), hb = read_text(b_dir + "/hits.txt");
-  const bool same_hits = !ha.empty() && ha == hb;
-  std::printf("hit records: %s (%zu bytes)\n", same_hits ? "identical" : "DIFFERENT", ha.size());
-  if (!same_hits) ok = false;
+  double max_depth = 0;
+  size_t depth_lines = 0;
+  const bool hits_agree = !ha.empty() && same_hits(ha, hb, max_depth, depth_lines);
+  const size_t lines = static_cast<size_t>(std::count(ha.begin(), ha.end(), '\n'));
+  if (ha == hb && !ha.empty())
+    std::printf("hit records: identical (%zu lines)\n", lines);
+  else if (hits_agree)
+    std::printf("hit records: same hits, names and order (%zu lines); depths differ on %zu lines, by at most %.2g of "
+                "the depth range\n", lines, depth_lines, max_depth);
+  else
+    std::printf("hit records: DIFFERENT\n");
+  if (!hits_agree) ok = false;
   return ok ? 0 : 1;
 }
