@@ -120,22 +120,26 @@ int render() {
     }
   hits << "hover " << hover_x << " " << hover_y << "\n";
   const bool hits_only = only_hits;
+  // Frame N of a variant is drawn after frame N - 1 (whose picking sets the hover); the turns
+  // of the frames before are added as the frame adds them, without drawing them.
   for (LONGINT variant = 0; variant < (hits_only ? 0 : 4); ++variant) {
-    SELOBJ = variant;
-    ROTOBJ = 0;
-    OVER = {};
-    CLICK = {};
-    SETOMX = hover_x;
-    SETOMY = hover_y;
-    SETMX = SETMY = -1000;
-    for (int n = 1; n <= 140; ++n) {
-      glClear(GL_COLOR_BUFFER_BIT);
-      OPENGL_DRAW();
-      if (n == 1 || n == 40 || n == 140)
-        write_frame("showcase_v" + std::to_string(variant) + "_n" + std::to_string(n));
-      platform::swap_buffers(DCWINDOW);
+    for (int n : {1, 40, 140}) {
+      SELOBJ = variant;
+      ROTOBJ = 0;
+      OVER = {};
+      CLICK = {};
+      SETOMX = hover_x;
+      SETOMY = hover_y;
+      SETMX = SETMY = -1000;
+      for (int skipped = 1; skipped < n - 1; ++skipped) ROTOBJ = ROTOBJ + 2.6f;
+      for (int drawn = n > 1 ? n - 1 : n; drawn <= n; ++drawn) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        OPENGL_DRAW();
+        if (drawn == n) write_frame("showcase_v" + std::to_string(variant) + "_n" + std::to_string(n));
+        platform::swap_buffers(DCWINDOW);
+      }
+      hits << "variant " << variant << " frame " << n << " over " << int(OVER[1]) << int(OVER[2]) << "\n";
     }
-    hits << "variant " << variant << " over " << int(OVER[1]) << int(OVER[2]) << "\n";
   }
   // The maximal model on the turntable, in the showcase's frame.
   bench::fill_maximal_model(MAXIMAL_SLOT);
