@@ -11,9 +11,9 @@ set(PALVENTO_INSTALLED_GL "")
 set(PALVENTO_PC_GL_REQUIRES "gl glu")
 set(PALVENTO_PC_GL_LIBS "")
 if(PALVENTO_GL STREQUAL "es")
-  set(PALVENTO_INSTALLED_GL portable_gl palvento_glu)
+  set(PALVENTO_INSTALLED_GL palvento_portable_gl palvento_glu)
   set(PALVENTO_PC_GL_REQUIRES "")
-  set(PALVENTO_PC_GL_LIBS " -lportable_gl -lpalvento_glu")
+  set(PALVENTO_PC_GL_LIBS " -lpalvento_portable_gl -lpalvento_glu")
   install(FILES portable_gl/portable_gl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/portable_gl)
 endif()
 install(TARGETS palvento_core palvento_io palvento_image palvento_render palvento_text palvento_winsys
@@ -35,7 +35,7 @@ set(PALVENTO_PUBLIC_HEADERS
   render: gl_seam.h normals.h picking.h solids.h tgaslots.h view.h
   text: outline_font.h text3d.h text_raster.h
   window: compose.h imagebutton.h msgpump.h status_bar.h window.h
-  winsys: backend.h context.h gdi.h messages.h region.h resources.h types.h window_system.h windows.h
+  winsys: backend.h context.h gdi.h messages.h native_backend.h region.h resources.h types.h window_system.h windows.h
   winsys/sdl: sdl_backend.h
 )
 set(PALVENTO_MODEL_HEADERS builder.h draw.h faces.h loader.h modeltable.h textures.h tubes.h)

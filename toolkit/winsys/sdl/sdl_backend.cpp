@@ -14,6 +14,7 @@
 
 #include <palvento/winsys/sdl/sdl_events.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/winsys/native_backend.h>
 
 namespace Palvento::platform {
 
@@ -284,5 +285,6 @@ constexpr window_backend SDL_BACKEND{
 }  // namespace
 
 void use_sdl_backend() { set_window_backend(&SDL_BACKEND); }
+void use_native_backend() { use_sdl_backend(); }
 
 }  // namespace Palvento::platform
