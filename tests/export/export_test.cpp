@@ -320,15 +320,16 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
   const std::string out = dir.path + "/x.glb";
   const std::string missing_folder = dir.path + "/no/such/folder/x.glb";
   const failing_case cases[] = {
-      {{"MODEL"}, 2, "vorm: export: usage"},
-      {{"-o", out}, 2, "vorm: export: usage"},
-      {{"MODEL", "-o", dir.path + "/x.fbx"}, 2, "does not end in .glb, .gltf or .obj"},
-      {{"MODEL", "-o", out, "--colour", "red"}, 2, "unknown option '--colour'"},
-      {{"MODEL", "-o"}, 2, "option '-o' needs a value"},
-      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm: export: no model file"},
+      {{"MODEL"}, 1, "vorm export: no output file given (-o OUT) (vorm help export)"},
+      {{"-o", out}, 1, "vorm export: no model given"},
+      {{"MODEL", "-o", dir.path + "/x.fbx"}, 1, "does not end in .glb, .gltf or .obj"},
+      {{"MODEL", "-o", out, "--colour", "red"}, 1, "unknown option '--colour'"},
+      {{"MODEL", "-o"}, 1, "option '-o' needs a value"},
+      {{"MODEL", "-o", out, "--decimal", ";"}, 1, "--decimal takes \".\" or \",\""},
+      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm export: no model file"},
       {{"MODEL", "--image", dir.path + "/none.bmp", "-o", out}, 1, "no image file"},
       {{"MODEL", "--image", model, "-o", out}, 1, "is not a BMP, TGA or PCX file"},
-      {{bad, "-o", out}, 1, "bad.vorm"},
+      {{bad, "-o", out}, 2, "bad.vorm:2: CONRECTION.X: \"1,5\" is an invalid float"},
       {{"MODEL", "-o", missing_folder}, 1, "cannot write"},
   };
   for (const failing_case& c : cases) {
@@ -340,7 +341,9 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.code) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
-    EXPECT_EQ(said.rfind("vorm: ", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("vorm export: ", 0), 0u) << said;
+    // The file is named once.
+    EXPECT_EQ(said.find("bad.vorm"), said.rfind("bad.vorm")) << said;
   }
 }
 
@@ -600,10 +603,10 @@ TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
   TempDir dir;
   const std::string model = dir.write("box.vorm", bounds_model());
   const failing_case cases[] = {
-      {{"MODEL", "-o", dir.path + "/x.jpg"}, 2, "does not end in .png"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 2, "--yaw takes degrees"},
+      {{"MODEL", "-o", dir.path + "/x.jpg"}, 1, "does not end in .png"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 1, "--yaw takes degrees"},
       {{dir.path + "/none.vorm", "-o", dir.path + "/x.png"}, 1, "no model file"},
       {{"MODEL", "-o", dir.path + "/no/such/x.png", "--size", "8x8"}, 1, "cannot write"},
   };
@@ -627,11 +630,14 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   const std::string vorm = shell_word(VORM_TOOL), src = source_dir();
   const ran help = run(vorm + " --help");
   EXPECT_EQ(help.status, 0);
-  for (const char* c : {"vorm export MODEL", "vorm export-showcase OUTDIR", "vorm render MODEL"})
+  for (const char* c : {"  export ", "  export-showcase ", "  render "})
     EXPECT_NE(help.output.find(c), std::string::npos) << help.output;
   const ran exported = run("cd " + shell_word(dir.path) + " && " + vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") +
                            " --image " + shell_word(src + "/immagini/ruota01.tga") + " -o wheel.glb");
   EXPECT_EQ(exported.status, 0) << exported.output;
+  // One line says what was written, how big and how many triangles.
+  EXPECT_EQ(exported.output, "wrote wheel.glb (" + std::to_string(std::filesystem::file_size(dir.path + "/wheel.glb")) +
+                                 " bytes, 672 triangles)\n");
   EXPECT_EQ(json_count(validate(dir.path + "/wheel.glb"), "numErrors"), 0);
   const ran cars = run("cd " + shell_word(src) + " && " + vorm + " export-showcase " + shell_word(dir.path + "/cars"));
   EXPECT_EQ(cars.status, 0) << cars.output;
@@ -642,7 +648,7 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   EXPECT_GT(look_at(dir.path + "/body.png").lit, 0);
   const ran missing = run(vorm + " export " + shell_word(dir.path + "/none.vorm") + " -o " + shell_word(dir.path + "/x.obj"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
+  EXPECT_EQ(missing.output.rfind("vorm export: no model file", 0), 0u) << missing.output;
 }
 #endif
 

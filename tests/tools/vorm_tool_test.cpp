@@ -25,9 +25,10 @@ struct ToolRun {
   std::string out;  // stdout and stderr together
 };
 
-// Runs the tool with a point locale, whatever the machine's.
-ToolRun vorm(const std::string& arguments, const std::string& locale = "C") {
-  std::string command = "LC_ALL=" + locale + " '" VORM_TOOL "' " + arguments + " 2>&1";
+// Runs the tool with a point locale, whatever the machine's; `streams` picks what is kept
+// ("2>&1" both, "2>/dev/null" stdout, "2>&1 >/dev/null" stderr).
+ToolRun vorm(const std::string& arguments, const std::string& locale = "C", const std::string& streams = "2>&1") {
+  std::string command = "LC_ALL=" + locale + " '" VORM_TOOL "' " + arguments + " " + streams;
   ToolRun r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -124,17 +125,27 @@ TEST(VormCheck, PlacesEveryFaultAtItsFileLineAndFieldAndGoesOn) {
   std::string files = dir.write("good.vorm", text_of(one_box()));
   for (const Case& c : cases) files += " " + dir.write(c.name, text_of(c.lines));
   ToolRun r = vorm("check " + files + " " + dir.path + "/missing.vorm");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a raw control character reached the terminal";
   std::vector<std::string> lines = lines_of(r.out);
   for (const Case& c : cases) {
-    std::string prefix = dir.path + "/" + c.name + ":" + c.expected;
+    std::string prefix = "vorm check: " + dir.path + "/" + c.name + ":" + c.expected;
     bool found = false;
     for (const std::string& l : lines) found = found || l.rfind(prefix, 0) == 0;
     EXPECT_TRUE(found) << "no line starting " << prefix << " in:\n" << r.out;
   }
   EXPECT_NE(r.out.find(dir.path + "/good.vorm: good: 0 triangles, 0 quads, 1 box, 0 joint tubes"), std::string::npos);
-  EXPECT_NE(r.out.find(dir.path + "/missing.vorm: no such file"), std::string::npos);
+  EXPECT_NE(r.out.find("vorm check: " + dir.path + "/missing.vorm: no such file"), std::string::npos);
+  // Each fault has its hint of how to fix it.
+  EXPECT_NE(r.out.find("left_count.vorm:12: CUBE.COUNT: \"1             \" is an invalid integer\n"
+                       "vorm check: hint: an integer must end in column 18: right-align it"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hint: --decimal , reads the file as written with \",\""), std::string::npos) << r.out;
+  // Stops and warnings go to stderr, the good file's summary to stdout.
+  ToolRun out_only = vorm("check " + files, "C", "2>/dev/null");
+  EXPECT_NE(out_only.out.find("good.vorm: good:"), std::string::npos) << out_only.out;
+  EXPECT_EQ(out_only.out.find("invalid"), std::string::npos) << out_only.out;
+  EXPECT_EQ(out_only.out.find("warning"), std::string::npos) << out_only.out;
   // A count above what follows is named as such, and the comma gets its one line of why.
   EXPECT_NE(r.out.find("early.vorm: CUBE.COUNT: warning: the count is 1, more boxes than follow"), std::string::npos);
   EXPECT_NE(r.out.find("the decimal separator in force is \".\" (LC_NUMERIC C, from LC_ALL); this value is written with \",\""),
@@ -154,7 +165,7 @@ TEST(VormCheck, ReadsCommaDecimalsWhereTheLocaleSaysSo) {
   EXPECT_NE(italian.out.find("bounds: (-1.41421, -2, -1.41421) to (1.41421, 2, 1.41421)"), std::string::npos) << italian.out;
   // And the same model written with points stops there, saying why.
   ToolRun points = vorm("check " + dir.write("point.vorm", text_of(one_box())), "it_IT.UTF-8");
-  EXPECT_EQ(points.status, 1);
+  EXPECT_EQ(points.status, 2);
   EXPECT_NE(points.out.find("point.vorm:3: CONRECTION.X: \"           0.0\" is an invalid float\n"
                             "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
             std::string::npos)
@@ -201,22 +212,62 @@ TEST(Vorm, HelpVersionAndClearErrors) {
     std::string says;
   };
   const Case cases[] = {
-      {"--help", 0, "vorm check FILE..."},
+      {"--help", 0, "  check "},
+      {"help", 0, "vorm help COMMAND"},
+      {"help check", 0, "usage: vorm check FILE..."},
+      {"help paint", 1, "vorm help: no command 'paint'"},
       {"--version", 0, "vorm 1."},
-      {"", 2, "usage: vorm COMMAND"},
-      {"--bogus", 2, "vorm: unknown option '--bogus'"},
-      {"paint", 2, "vorm: unknown command 'paint'"},
-      {"check", 2, "vorm check: no file given"},
-      {"check --fast x.vorm", 2, "vorm check: unknown option '--fast'"},
-      {"info", 2, "vorm info: no file given"},
-      {"info /nonexistent/m.vorm", 1, "/nonexistent/m.vorm: no such file"},
-      {"check /nonexistent/m.vorm", 1, "/nonexistent/m.vorm: no such file"},
+      {"", 1, "usage: vorm COMMAND"},
+      {"--bogus", 1, "vorm: unknown option '--bogus'"},
+      {"paint", 1, "vorm: unknown command 'paint'"},
+      {"check", 1, "vorm check: no file given (vorm help check)"},
+      {"check --fast x.vorm", 1, "vorm check: unknown option '--fast'"},
+      {"check --decimal x.vorm", 1, "vorm check: --decimal takes \".\" or \",\", not 'x.vorm'"},
+      {"info", 1, "vorm info: no file given"},
+      {"info /nonexistent/m.vorm", 1, "vorm info: /nonexistent/m.vorm: no such file"},
+      {"check /nonexistent/m.vorm", 1, "vorm check: /nonexistent/m.vorm: no such file"},
+      {"view /nonexistent/m.vorm", 1, "vorm view: /nonexistent/m.vorm: no such file"},
+      {"view", 1, "vorm view: no model given"},
   };
   for (const Case& c : cases) {
     ToolRun r = vorm(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
   }
+}
+
+// "vorm help" lists every command; each has its usage, the same through help and --help.
+TEST(Vorm, HelpListsEveryCommandAndEachHasItsOwn) {
+  ToolRun list = vorm("help", "C", "2>/dev/null");
+  ASSERT_EQ(list.status, 0);
+  for (const char* name : {"check", "info", "fmt", "export", "export-showcase", "render", "view"}) {
+    EXPECT_NE(list.out.find(std::string("\n  ") + name + " "), std::string::npos) << name << "\n" << list.out;
+    ToolRun help = vorm(std::string("help ") + name, "C", "2>/dev/null");
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_EQ(help.out.rfind(std::string("usage: vorm ") + name + " ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--decimal . | ,"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit status: 0"), std::string::npos) << help.out;
+    ToolRun dashed = vorm(std::string(name) + " --help", "C", "2>/dev/null");
+    EXPECT_EQ(dashed.status, 0) << name;
+    EXPECT_EQ(dashed.out, help.out) << name;
+  }
+}
+
+// --decimal states the convention of the file read, whatever the locale.
+TEST(VormCheck, DecimalOptionReadsTheFileAsWritten) {
+  TempDir dir;
+  std::string comma_text = text_of(one_box());
+  for (char& c : comma_text)
+    if (c == '.') c = ',';
+  const std::string comma = dir.write("comma.vorm", comma_text), point = dir.write("point.vorm", text_of(one_box()));
+  ToolRun read = vorm("check --decimal , " + comma);
+  EXPECT_EQ(read.status, 0) << read.out;
+  EXPECT_NE(read.out.find("bounds: (-1.41421, -2, -1.41421) to (1.41421, 2, 1.41421)"), std::string::npos) << read.out;
+  ToolRun stopped = vorm("check " + point + " --decimal ,");
+  EXPECT_EQ(stopped.status, 2) << stopped.out;
+  EXPECT_NE(stopped.out.find("the decimal separator in force is \",\" (--decimal ,); this value is written with \".\"\n"
+                             "vorm check: hint: --decimal . reads the file as written with \".\""),
+            std::string::npos) << stopped.out;
 }
 
 // The model of the format guide, cut from the guide, is good for the tool and for the loader.

@@ -1,11 +1,13 @@
 // vorm export-showcase: the showcase's four cars as four .glb scenes, each piece a node placed by
 // its drawer's calls, read from the same layout table the drawers use.
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include <palvento/export/gltf.h>
 #include <palvento/export/model_scene.h>
-#include "export_common.h"
+#include "cli.h"
 #include <palvento/model/loader.h>
 #include <palvento/io/files.h>
 #include <palvento/core/fatal.h>
@@ -14,8 +16,6 @@
 namespace vorm_tool {
 
 namespace {
-
-constexpr const char* USAGE = "usage: vorm export-showcase OUTDIR [--from DIR]";
 
 std::vector<vorm_export::matrix_step> steps_of(const PlacedPiece& p) {
   std::vector<vorm_export::matrix_step> out;
@@ -60,40 +60,49 @@ bool car_scene(const CarVariant& v, vorm_export::scene& s, std::string& error) {
 }
 
 // Writes the four cars as OUT/NAME.glb; the exit code.
-int write_cars(const std::filesystem::path& out) {
+int write_cars(const std::filesystem::path& out, const std::string& shown_out) {
   std::string error;
+  std::size_t bytes = 0, triangles = 0;
   for (const CarVariant& v : CAR_VARIANTS) {
     vorm_export::scene s;
     try {
-      if (!car_scene(v, s, error)) return fail(1, "export-showcase: " + error);
+      if (!car_scene(v, s, error)) return fail("export-showcase", EXIT_IO, error);
     } catch (const Palvento::FatalError& e) {
-      return fail(1, std::string("export-showcase: ") + v.name + ": " + e.what());
+      return fail("export-showcase", EXIT_BAD_MODEL, std::string(v.name) + ": " + e.what());
     }
     const std::string file = (out / (std::string(v.name) + ".glb")).string();
-    if (!vorm_export::write_file(file, vorm_export::glb_bytes(s))) return fail(1, "export-showcase: cannot write '" + file + "'");
+    if (!vorm_export::write_file(file, vorm_export::glb_bytes(s)))
+      return fail("export-showcase", EXIT_IO, "cannot write '" + file + "'");
+    bytes += file_size_of(file);
+    triangles += triangles_of(s);
   }
-  return 0;
+  std::printf("wrote %zu cars in %s (%zu bytes, %zu triangles)\n", std::size(CAR_VARIANTS), shown_out.c_str(), bytes,
+              triangles);
+  return EXIT_GOOD;
 }
 
 }  // namespace
 
 int run_export_showcase(const args& words) {
-  export_options o;
+  options o;
   std::string error;
-  if (!read_options(words, {"--from"}, o, error)) return fail(2, "export-showcase: " + error + "\n" + USAGE);
-  if (o.words.size() != 1) return fail(2, std::string("export-showcase: ") + USAGE);
+  if (!read_options(words, {"--from"}, {}, o, error)) return usage_error("export-showcase", error);
+  if (o.words.empty()) return usage_error("export-showcase", "no output folder given");
+  if (o.words.size() > 1) return usage_error("export-showcase", "one output folder");
+  const std::string from = o.value("--from");
   std::error_code ec;
   const std::filesystem::path out = std::filesystem::absolute(o.words[0], ec);
   std::filesystem::create_directories(out, ec);
-  if (!std::filesystem::is_directory(out)) return fail(1, "export-showcase: cannot make the folder '" + o.words[0] + "'");
+  if (!std::filesystem::is_directory(out))
+    return fail("export-showcase", EXIT_IO, "cannot make the folder '" + o.words[0] + "'");
   // The scene names its files relative to the folder holding modelli and immagini; the
   // working folder is given back when the cars are written.
   const std::filesystem::path was = std::filesystem::current_path(ec);
-  if (!o.from.empty()) {
-    std::filesystem::current_path(o.from, ec);
-    if (ec) return fail(1, "export-showcase: cannot enter '" + o.from + "'");
+  if (!from.empty()) {
+    std::filesystem::current_path(from, ec);
+    if (ec) return fail("export-showcase", EXIT_IO, "cannot enter '" + from + "'");
   }
-  const int code = write_cars(out);
+  const int code = write_cars(out, o.words[0]);
   std::filesystem::current_path(was, ec);
   return code;
 }

@@ -2,6 +2,8 @@
 // its stop caught and kept as text, then the builder run against the emitter capture.
 #include "model_report.h"
 
+#include "cli.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -118,6 +120,7 @@ model_report inspect_model(const std::string& file) {
   r.file = file;
   if (!Palvento::platform::file_exists(file)) {
     r.error = Palvento::escape_controls(file) + ": no such file (or not a regular file)";
+    r.missing = true;
     return r;
   }
   std::memset(&VORMMDL[SCRATCH_SLOT], 0, sizeof(TGLPRIMITIVEMODEL));
@@ -127,8 +130,7 @@ model_report inspect_model(const std::string& file) {
     LOADMODELVORM(file.c_str(), SCRATCH_SLOT);
     r.loaded = true;
   } catch (const Palvento::FatalError& e) {
-    r.error = e.what();
-    if (e.file.empty()) r.error = Palvento::escape_controls(file) + ": " + r.error;
+    r.error = stop_report(e, file);
     note_short_count(r, e);
   }
   LOADMODELVORM_WATCH = nullptr;
@@ -146,7 +148,7 @@ model_report inspect_model(const std::string& file) {
   } catch (const Palvento::FatalError& e) {
     // The model reads but cannot be built (the builder's own limits).
     r.loaded = false;
-    r.error = Palvento::escape_controls(file) + ": " + e.what();
+    r.error = stop_report(e, file);
   }
   return r;
 }
