@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +88,44 @@ std::vector<std::string> torus_with_sides(const std::string& sides_line) {
   m.push_back(sides_line);    // 52
   m.push_back(marker("12"));  // 53
   return m;
+}
+
+// The one box with every value line named after column 18, as the format guide recommends.
+std::vector<std::string> named_box() {
+  const char* names[] = {"X", "Y", "Z", "SX", "SY", "SZ", nullptr, "TRIANGLE.COUNT", "QUAD.COUNT", "CUBE.COUNT",
+                         "SETBLEND", "SETSPRITE", "TX", "TY", "TSX", "TSY", "TR", "X", "Y", "Z", "RX", "RY", "RZ",
+                         "SX", "SY", "SZ", "JOINTTUBE.COUNT", "MORPHTUBE.COUNT", "SEMISPHERE.COUNT", "SPHERE.COUNT",
+                         "TORUS.COUNT"};
+  std::vector<std::string> m = one_box();
+  std::size_t name = 0;
+  for (std::size_t k = 2; k < m.size(); ++k) {
+    if (m[k].rfind(" [", 0) != 0) continue;
+    while (!names[name]) ++name;
+    const std::string value = m[k].substr(4, 14);
+    m[k] = " [  " + value + "   " + names[name++];
+  }
+  return m;
+}
+
+// One box and one element of the kind whose count stands at COUNT_LINE (29 joint tubes, 32
+// spheres), with the given values after its count.
+std::vector<std::string> box_and(int count_line, const std::vector<std::string>& values) {
+  std::vector<std::string> m = one_box();
+  m[count_line - 1] = marker("1");
+  std::vector<std::string> element;
+  for (const std::string& v : values) element.push_back(marker(v));
+  m.insert(m.begin() + count_line, element.begin(), element.end());
+  return m;
+}
+
+std::vector<std::string> joint_tube(const std::string& n, const std::string& division) {
+  return box_and(29, {"0", "0", "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                      "1.0", "1.0", "1.0", n, division, "0", "0", "1.0", "0.0", "0.0", "2.0"});
+}
+
+std::vector<std::string> sphere(const std::string& n) {
+  return box_and(32, {"0", "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0",
+                      "1.0", "1.0", "2.0", n});
 }
 
 }  // namespace
@@ -167,7 +207,7 @@ TEST(VormCheck, ReadsCommaDecimalsWhereTheLocaleSaysSo) {
   ToolRun points = vorm("check " + dir.write("point.vorm", text_of(one_box())), "it_IT.UTF-8");
   EXPECT_EQ(points.status, 2);
   EXPECT_NE(points.out.find("point.vorm:3: CONRECTION.X: \"           0.0\" is an invalid float\n"
-                            "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
+                            "vorm check: the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
             std::string::npos)
       << points.out;
 }
@@ -270,6 +310,153 @@ TEST(VormCheck, DecimalOptionReadsTheFileAsWritten) {
             std::string::npos) << stopped.out;
 }
 
+// Mistakes that load, or stop far from their cause: each warned about at its own line, with a
+// hint, while the file's stop (if any) still comes.
+TEST(VormCheck, WarnsAboutAuthorMistakesAtTheirLines) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string warning;  // after "vorm check: FILE:"
+  };
+  auto with = [](int line, const std::string& text) {
+    std::vector<std::string> m = named_box();
+    m[line - 1] = text;
+    return m;
+  };
+  std::vector<std::string> bom = named_box();
+  bom[0] = "\xEF\xBB\xBF [ VORM model: one box";
+  bom.erase(bom.begin() + 1);
+  std::vector<std::string> trailing = named_box();
+  trailing.push_back(marker("0"));
+  trailing.push_back("; left over");
+  trailing.push_back(marker("0"));
+  std::vector<std::string> doubled = named_box();
+  doubled.insert(doubled.begin() + 20, doubled[19]);  // the box's X twice
+  const Case cases[] = {
+      {"column4.vorm", with(24, " [ 45.0           RY"), "24: CUBE.RY[1]: warning: the value starts in column 4: \"45.0\" is read as \"5.0\""},
+      {"column3.vorm", with(24, " [45.0            RY"), "24: CUBE.RY[1]: warning: the value starts in column 3: \"45.0\" is read as \".0\""},
+      {"bracket1.vorm", with(20, "[               0.0   X"), "20: warning: \"[\" stands in column 1, not 2: the line is not a marker line"},
+      {"bracket3.vorm", with(20, "  [             0.0   X"), "20: warning: \"[\" stands in column 3, not 2"},
+      {"bom.vorm", bom, "1: warning: the file begins with a UTF-8 byte-order mark"},
+      {"negative.vorm", with(10, marker("-1", "TRIANGLE.COUNT")), "10: TRIANGLE.COUNT: warning: the count is -1"},
+      {"trailing.vorm", trailing, "34: warning: 2 marker lines after the last element, never read"},
+      {"doubled.vorm", doubled, "21: CUBE.Y[1]: warning: the name after column 18 is \"X\" but this line is read as CUBE.Y[1]: "
+                                "a line may be missing or doubled above"},
+      {"shifted.vorm", with(20, "[               0.0   X"), "21: CUBE.X[1]: warning: the name after column 18 is \"Y\""},
+      {"tube_n.vorm", joint_tube("0", "1"), "47: JOINTTUBE.N[1]: warning: this joint tube draws nothing"},
+      {"tube_division.vorm", joint_tube("12", "0"), "48: JOINTTUBE.DIVISION[1]: warning: this joint tube draws nothing"},
+      {"sphere_odd.vorm", sphere("7"), "50: SPHERE.N[1]: warning: N is 7: an odd N leaves the sphere open at the bottom"},
+      {"sphere_point.vorm", sphere("2"), "50: SPHERE.N[1]: warning: this sphere draws nothing"},
+      {"torus_sides.vorm", torus_with_sides(marker("0")), "52: TORUS.SIDES[1]: warning: this torus draws nothing"},
+      {"torus_negative.vorm", torus_with_sides(marker("-3")), "52: TORUS.SIDES[1]: warning: this torus draws nothing"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.write(c.name, text_of(c.lines));
+    ToolRun r = vorm("check " + file, "C", "2>&1 >/dev/null");
+    const std::string expected = "vorm check: " + file + ":" + c.warning;
+    bool found = false;
+    for (const std::string& l : lines_of(r.out))
+      found = found || (l.rfind(expected, 0) == 0 && l.find("; hint: ") != std::string::npos);
+    EXPECT_TRUE(found) << "no line starting " << expected << " with a hint in:\n" << r.out;
+  }
+  // The house layout of the guide warns of nothing: the names fit, nothing follows the last value.
+  ToolRun clean = vorm("check " + dir.write("named.vorm", text_of(named_box())));
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out.find("warning"), std::string::npos) << clean.out;
+}
+
+namespace {
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The model of a file as the loader reads it under the given decimal separator, every byte of
+// its slot (zeroed first, so that only what the file gives can differ).
+std::vector<unsigned char> slot_bytes(const std::string& file, char decimal) {
+  using namespace VORM_Model;
+  Palvento::platform::set_number_separators(decimal, decimal == '.' ? ',' : '.');
+  std::memset(&VORMMDL[7], 0, sizeof(TGLPRIMITIVEMODEL));
+  LOADMODELVORM(file.c_str(), 7);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&VORMMDL[7]);
+  return std::vector<unsigned char>(bytes, bytes + sizeof(TGLPRIMITIVEMODEL));
+}
+
+}  // namespace
+
+// Every shipped model, formatted with either separator, reads back value for value.
+TEST(VormFmt, EveryShippedModelReadsTheSameAfter) {
+  TempDir dir;
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/modelli")) {
+    if (entry.path().extension() != ".vorm") continue;
+    ++models;
+    const std::string original = entry.path().string(), name = entry.path().filename().string();
+    const std::vector<unsigned char> before = slot_bytes(original, '.');
+    const std::string point = dir.write("point_" + name, read_file(original));
+    const std::string comma = dir.write("comma_" + name, read_file(original));
+    ToolRun checked = vorm("fmt --check " + point);
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_EQ(read_file(point), read_file(original)) << "--check changed " << name;
+    ToolRun formatted = vorm("fmt " + point, "C", "2>&1 >/dev/null");
+    EXPECT_EQ(formatted.status, 0) << formatted.out;
+    EXPECT_EQ(formatted.out, "") << formatted.out;
+    ToolRun turned = vorm("fmt --decimal , " + comma);
+    EXPECT_EQ(turned.status, 0) << turned.out;
+    EXPECT_TRUE(slot_bytes(point, '.') == before) << name << " changed a value";
+    EXPECT_TRUE(slot_bytes(comma, ',') == before) << name << " changed a value when written with \",\"";
+    // Written with ",", no value line keeps a point; whole numbers carry no separator; the
+    // comments stay.
+    const std::string text = read_file(comma);
+    for (const std::string& l : lines_of(text)) {
+      if (l.size() < 2 || l[1] != '[' || l.find("VORM") != std::string::npos) continue;
+      EXPECT_EQ(l.substr(0, 18).find('.'), std::string::npos) << name << ": " << l;
+      EXPECT_EQ(l.substr(0, 18).find(",0 "), std::string::npos) << name << ": " << l;
+    }
+    EXPECT_NE(text.find("; Written by tools/make_showcase_data"), std::string::npos);
+    // Formatted once, a file is canonical.
+    EXPECT_EQ(vorm("fmt --check " + point).status, 0);
+    EXPECT_EQ(vorm("fmt --check --decimal , " + comma).status, 0);
+  }
+  EXPECT_EQ(models, 7);
+  Palvento::platform::set_number_separators('.', ',');
+}
+
+TEST(VormFmt, CanonicalLinesCommentsKeptAndBadModelsLeftAlone) {
+  TempDir dir;
+  std::vector<std::string> m = one_box();
+  m[2] = " [   +2.50";                            // X: sign dropped, decimals kept
+  m[3] = "x[  -0.000           note on Y";       // Y: "-0", the note kept after the name
+  m[12] = " [               0   SETBLEND";          // already canonical
+  m[25] = " [  1.0              SY";                // a name of another field: replaced, said
+  const std::string file = dir.write("box.vorm", text_of(m));
+  ToolRun r = vorm("fmt " + file);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("box.vorm: formatted, "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("vorm fmt: " + file + ": line 26: the name \"SY\" after column 18 is not the field read (CUBE.SX[1])"),
+            std::string::npos) << r.out;
+  const std::vector<std::string> after = lines_of(read_file(file));
+  ASSERT_EQ(after.size(), m.size());
+  EXPECT_EQ(after[0], "; one box");
+  EXPECT_EQ(after[1], " [ VORM model: one box");
+  EXPECT_EQ(after[2], " [            2.50   X");
+  EXPECT_EQ(after[3], " [              -0   Y   note on Y");
+  EXPECT_EQ(after[8], "; counts of triangles and quads");
+  EXPECT_EQ(after[12], " [               0   SETBLEND");
+  EXPECT_EQ(after[23], " [              45   RY");
+  EXPECT_EQ(after[25], " [               1   SX");
+  // A model that does not load is not touched.
+  std::vector<std::string> bad = one_box();
+  bad[11] = " [  1             ";
+  const std::string bad_file = dir.write("bad.vorm", text_of(bad));
+  ToolRun refused = vorm("fmt " + bad_file);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("vorm fmt: " + bad_file + ":12: CUBE.COUNT:"), std::string::npos) << refused.out;
+  EXPECT_EQ(read_file(bad_file), text_of(bad));
+}
+
 // The model of the format guide, cut from the guide, is good for the tool and for the loader.
 TEST(FormatGuide, ItsModelChecksAndLoads) {
   std::ifstream in(DOCS_DIR "/vorm-format.md");
@@ -370,7 +557,8 @@ TEST(ShowcaseStop, UnderACommaLocaleSaysWhy) {
   EXPECT_NE(r.out.find("showcase: modelli\\mini00.vorm:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("CONRECTION.X: \"           0.0\" is an invalid float\n"
                        "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL); "
-                       "this value is written with \".\""),
+                       "this value is written with \".\"; to read files written with \".\", run the program with "
+                       "LC_NUMERIC=C and LC_ALL unset (it overrides LC_NUMERIC)\n"),
             std::string::npos) << r.out;
 }
 #endif

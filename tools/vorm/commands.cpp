@@ -6,6 +6,7 @@ namespace vorm_tool {
 // Each subcommand's file defines its run function.
 int run_check(const args& words);
 int run_info(const args& words);
+int run_fmt(const args& words);
 int run_export(const args& words);
 int run_export_showcase(const args& words);
 int run_render(const args& words);
@@ -40,6 +41,17 @@ const std::vector<command>& all_commands() {
        "model's build emits, per kind and in all, on stdout.\n",
        "",
        run_info},
+      {"fmt", "fmt FILE... [--decimal . | ,] [--check]", "rewrite models in the canonical layout, values unchanged",
+       "Rewrites each model in the canonical layout: every value right-aligned in columns 5 to 18,\n"
+       "the field's name after column 18, whole numbers without a decimal separator, one decimal\n"
+       "separator throughout; comment lines, the header and lines the loader never reads are kept\n"
+       "as they are. The result is read back before it is kept: every value reads the same.\n"
+       "A file is read with the separator in force, or with the other one when only that reads\n"
+       "it; it is written with the one it was read with, or with --decimal's when given (so\n"
+       "--decimal , turns a file written with \".\" into one written with \",\").\n"
+       "A model that does not load is left alone (exit 2).\n",
+       "  --check           change nothing; name each file that would change (exit 1 if any)\n",
+       run_fmt},
       {"export", "export MODEL [--image IMAGE] -o OUT [--decimal . | ,]",
        "write a model as glTF 2.0 (.glb, .gltf) or OBJ (.obj), by OUT's ending",
        "Writes the model as the toolkit draws it (the same builder and emitters): .glb one\n"
