@@ -457,6 +457,39 @@ TEST(VormFmt, CanonicalLinesCommentsKeptAndBadModelsLeftAlone) {
   EXPECT_EQ(read_file(bad_file), text_of(bad));
 }
 
+// The data maker and the text-mask helper refuse what they do not know instead of making a
+// folder named after it or printing an image of it.
+TEST(Tools, RefuseUnknownArguments) {
+  TempDir dir;
+  struct Case {
+    std::string command;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"'" MAKE_SHOWCASE_DATA "' --help", 0, "usage: make_showcase_data"},
+      {"'" MAKE_SHOWCASE_DATA "' --bogus", 2, "make_showcase_data: unknown option '--bogus'"},
+      {"'" MAKE_SHOWCASE_DATA "' a b", 2, "usage: make_showcase_data"},
+      {"'" TEXTMASK "' --help", 0, "usage: textmask"},
+      {"'" TEXTMASK "' -x", 2, "textmask: unknown option"},
+      {"'" TEXTMASK "' Text 1 2 300", 2, "paper channels are 0 to 255, not '300'"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r{-1, ""};
+    std::FILE* p = popen(("cd '" + dir.path + "' && " + c.command + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.command << "\n" << r.out;
+    EXPECT_EQ(r.out.find("P3"), std::string::npos) << c.command;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "a folder was made for an option";
+}
+
 // The model of the format guide, cut from the guide, is good for the tool and for the loader.
 TEST(FormatGuide, ItsModelChecksAndLoads) {
   std::ifstream in(DOCS_DIR "/vorm-format.md");
