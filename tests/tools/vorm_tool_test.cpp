@@ -161,6 +161,8 @@ TEST(VormCheck, PlacesEveryFaultAtItsFileLineAndFieldAndGoesOn) {
   for (int e = 0; e < 101; ++e)
     for (int v = 0; v < 16; ++v) many.push_back(marker(v < 2 ? "0" : "1.0"));
   cases.push_back({"many.vorm", many, "12: CUBE.COUNT: Range check error"});
+  // The builder's vertex limit, placed at the element's first line (torus 1 begins at line 34).
+  cases.push_back({"huge.vorm", torus_with_sides(marker("2000000")), "34: TORUS[1]: the model would hold more than"});
 
   std::string files = dir.write("good.vorm", text_of(one_box()));
   for (const Case& c : cases) files += " " + dir.write(c.name, text_of(c.lines));
@@ -187,7 +189,8 @@ TEST(VormCheck, PlacesEveryFaultAtItsFileLineAndFieldAndGoesOn) {
   EXPECT_EQ(out_only.out.find("invalid"), std::string::npos) << out_only.out;
   EXPECT_EQ(out_only.out.find("warning"), std::string::npos) << out_only.out;
   // A count above what follows is named as such, and the comma gets its one line of why.
-  EXPECT_NE(r.out.find("early.vorm: CUBE.COUNT: warning: the count is 1, more boxes than follow"), std::string::npos);
+  EXPECT_NE(r.out.find("early.vorm:12: CUBE.COUNT: warning: the count is 1, more boxes than follow"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("the decimal separator in force is \".\" (LC_NUMERIC C, from LC_ALL); this value is written with \",\""),
             std::string::npos);
 }

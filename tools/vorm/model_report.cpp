@@ -250,8 +250,30 @@ void note_short_count(model_report& r, const Palvento::FatalError& e) {
                                  m.MORPHTUBE.COUNT, m.SEMISPHERE.COUNT, m.SPHERE.COUNT, m.TORUS.COUNT};
   for (int k = 0; k < KINDS; ++k)
     if (e.field.rfind(std::string(KIND_TABLES[k]) + ".", 0) == 0)
-      r.warnings.push_back(Palvento::escape_controls(r.file) + ": " + KIND_TABLES[k] + ".COUNT: warning: the count is " +
-                           std::to_string(counts[k]) + ", more " + KIND_PLURALS[k] + " than follow in the file");
+      warn_at(r, std::string(KIND_TABLES[k]) + ".COUNT",
+              "the count is " + std::to_string(counts[k]) + ", more " + KIND_PLURALS[k] +
+                  " than follow in the file; hint: lower the count, or add the missing elements");
+}
+
+// A builder's stop names the model and the element ("model \"F\", torus 3: ..."); the report
+// puts it at the element's first line, as the loader's stops are placed.
+std::string builder_stop_report(const model_report& r, const Palvento::FatalError& e) {
+  const std::string& m = e.message;
+  for (int k = 0; k < KINDS; ++k) {
+    const std::string kind = std::string(", ") + (k == 2 ? "cube" : KIND_NAMES[k]) + " ";
+    const std::size_t at = m.find(kind);
+    if (at == std::string::npos || m.rfind("model ", 0) != 0) continue;
+    const std::size_t number = at + kind.size();
+    const std::size_t colon = m.find(": ", number);
+    if (colon == std::string::npos) continue;
+    const std::string element = m.substr(number, colon - number);
+    if (element.empty() || element.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string field = std::string(KIND_TABLES[k]) + "[" + element + "]";
+    auto line = notes.line_of.find(std::string(KIND_TABLES[k]) + ".SETBLEND[" + element + "]");
+    if (line == notes.line_of.end()) continue;
+    return Palvento::escape_controls(r.file + ":" + std::to_string(line->second) + ": " + field + ": " + m.substr(colon + 2));
+  }
+  return stop_report(e, r.file);
 }
 
 void take_bounds(model_report& r) {
@@ -325,7 +347,7 @@ model_report inspect_model(const std::string& file) {
   } catch (const Palvento::FatalError& e) {
     // The model reads but cannot be built (the builder's own limits).
     r.loaded = false;
-    r.error = stop_report(e, file);
+    r.error = builder_stop_report(r, e);
   }
   return r;
 }
