@@ -19,7 +19,7 @@ namespace {
 
 bool read_bmp_image(const std::string& name, rgba_image& image) {
   Palvento::platform::bitmap_rows bmp;
-  if (!Palvento::platform::load_bmp_file(name, bmp)) return false;
+  if (!Palvento::platform::load_bmp_file(name, bmp).ok) return false;
   const size_t row_bytes = Palvento::platform::bmp_row_bytes(bmp.width);
   image.width = bmp.width;
   image.height = bmp.height;
@@ -61,7 +61,7 @@ bool read_pcx_image(const std::string& name, rgba_image& image) {
   std::vector<uint8_t> bytes;
   if (!Palvento::platform::read_whole_file(name, bytes)) return false;
   Palvento::pcx_image pcx;
-  if (!Palvento::decode_pcx(bytes.data(), bytes.size(), pcx)) return false;
+  if (!Palvento::decode_pcx(bytes.data(), bytes.size(), pcx).ok) return false;
   image.width = pcx.width;
   image.height = pcx.height;
   image.pixels.assign(pcx.pixels.get(), pcx.pixels.get() + static_cast<size_t>(pcx.width) * pcx.height * 4);
@@ -140,17 +140,6 @@ std::vector<uint8_t> encode_png_top_first(int width, int height, const uint8_t* 
   std::vector<const uint8_t*> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = rgba + static_cast<size_t>(y) * width * 4;
   return encode(width, height, rows, alpha);
-}
-
-bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-bool write_file(const std::string& name, const std::string& text) {
-  return write_file(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace vorm_export

@@ -1,10 +1,12 @@
 // vorm export: one model, captured from the builder, written as .glb, .gltf or .obj.
 #include <cstdio>
+#include <vector>
 
 #include <palvento/core/fatal.h>
 #include <palvento/export/gltf.h>
 #include <palvento/export/model_scene.h>
 #include <palvento/export/obj.h>
+#include <palvento/export/output_files.h>
 
 #include "cli.h"
 
@@ -19,7 +21,7 @@ int run_export(const args& words) {
   options o;
   std::string error;
   if (!read_options(words, {"--image", "-o"}, {}, o, error)) return usage_error("export", error);
-  const std::string out = o.value("-o");
+  const std::string out = o.value("-o"), image = o.value("--image");
   if (o.words.empty()) return usage_error("export", "no model given");
   if (o.words.size() > 1) return usage_error("export", "one model at a time");
   if (out.empty()) return usage_error("export", "no output file given (-o OUT)");
@@ -27,22 +29,21 @@ int run_export(const args& words) {
   if (ending != ".glb" && ending != ".gltf" && ending != ".obj")
     return usage_error("export", "'" + out + "' does not end in .glb, .gltf or .obj");
   const std::string& model = o.words[0];
+  std::vector<std::string> inputs = {model};
+  if (!image.empty()) inputs.push_back(image);
+  // A path that cannot take the file is refused before any work is done.
+  if (!vorm_export::check_output(out, "'" + out + "'", inputs, error)) return fail("export", EXIT_IO, error);
   vorm_export::scene s;
   try {
-    if (!vorm_export::model_scene(model, o.value("--image"), SLOT, s, error)) return fail("export", EXIT_IO, error);
+    if (!vorm_export::model_scene(model, image, SLOT, s, error)) return fail("export", EXIT_IO, error);
   } catch (const Palvento::FatalError& e) {
     return fail("export", EXIT_BAD_MODEL, stop_report(e, model));
   }
-  bool written = true;
-  if (ending == ".glb") {
-    written = vorm_export::write_file(out, vorm_export::glb_bytes(s));
-    if (!written) error = "cannot write '" + out + "'";
-  } else if (ending == ".gltf") {
-    written = vorm_export::write_gltf(s, out, error);
-  } else {
-    written = vorm_export::write_obj(s, out, error);
-  }
-  if (!written) return fail("export", EXIT_IO, error);
+  std::vector<vorm_export::output_file> files;
+  if (ending == ".glb") files.push_back({out, vorm_export::glb_bytes(s), ""});
+  else if (ending == ".gltf") files = vorm_export::gltf_files(s, out);
+  else files = vorm_export::obj_files(s, out);
+  if (!vorm_export::write_outputs(files, inputs, error)) return fail("export", EXIT_IO, error);
   std::printf("wrote %s (%zu bytes, %zu triangles)\n", out.c_str(), file_size_of(out), triangles_of(s));
   return EXIT_GOOD;
 }

@@ -10,6 +10,7 @@
 #include <palvento/Palvento.h>
 #include <palvento/VORM_Model.h>
 #include <palvento/export/model_scene.h>
+#include <palvento/export/output_files.h>
 #include "cli.h"
 #include <palvento/io/files.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
@@ -146,6 +147,9 @@ int run_render(const args& words) {
   if (!number_of(o.value("--pitch"), pitch))
     return usage_error("render", "--pitch takes degrees, not '" + o.value("--pitch") + "'");
   const std::string& model = o.words[0];
+  std::vector<std::string> inputs = {model};
+  if (!image.empty()) inputs.push_back(image);
+  if (!vorm_export::check_output(out, "'" + out + "'", inputs, error)) return fail("render", EXIT_IO, error);
 
   // The model's bounds come from the capture, before any window exists.
   vorm_export::scene s;
@@ -175,8 +179,9 @@ int run_render(const args& words) {
   }
   close_window();
   VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
-  if (!vorm_export::write_file(out, vorm_export::encode_png_top_first(width, height, pixels.data(), false)))
-    return fail("render", EXIT_IO, "cannot write '" + out + "'");
+  if (!vorm_export::write_output(out, vorm_export::encode_png_top_first(width, height, pixels.data(), false), inputs,
+                                 error))
+    return fail("render", EXIT_IO, error);
   std::printf("wrote %s (%dx%d, %zu bytes, %zu triangles)\n", out.c_str(), width, height, file_size_of(out),
               triangles_of(s));
   return EXIT_GOOD;
