@@ -213,6 +213,13 @@ TEST(VormCheck, ReadsCommaDecimalsWhereTheLocaleSaysSo) {
                             "vorm check: the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
             std::string::npos)
       << points.out;
+  // From LANG, the way out is LC_NUMERIC alone; from LC_ALL, LC_ALL must go too.
+  ToolRun from_lang = vorm("check " + dir.path + "/point.vorm", "'' LANG=it_IT.UTF-8 LC_NUMERIC=");
+  EXPECT_NE(from_lang.out.find("(LC_NUMERIC it_IT.UTF-8, from LANG); this value is written with \".\"; to read files "
+                               "written with \".\", run the program with LC_NUMERIC=C\n"),
+            std::string::npos)
+      << from_lang.out;
+  EXPECT_NE(points.out.find("run the program with LC_NUMERIC=C and LC_ALL unset"), std::string::npos) << points.out;
 }
 
 TEST(VormCheck, WarnsAboutWhatLoadsButIsSurelyAMistake) {
