@@ -2,7 +2,7 @@
 // modelview transform, texture transform, geometry (and the back side), then everything undone.
 #include <palvento/model/builder.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <algorithm>
 #include <string>
@@ -26,30 +26,30 @@ bool on(LONGINT value) { return value == 1; }
 // The parts of an element frame that every kind shares, read from the kind's table.
 template <class TABLE>
 void begin_frame(const TABLE& t, LONGINT i, bool tube_turn) {
-  if (on(t.SETBLEND[i])) glEnable(GL_BLEND);
+  if (on(t.SETBLEND[i])) gl->Enable(GL_BLEND);
   if (on(t.SETSPRITE[i])) SETGLSPRITE();
-  glPushMatrix();
-  glTranslatef(t.X[i], t.Y[i], t.Z[i]);
+  gl->PushMatrix();
+  gl->Translatef(t.X[i], t.Y[i], t.Z[i]);
   // Tubes are emitted along their own +Z; the turn carries +Z onto the model's +Y.
-  if (tube_turn) glRotatef(90, -1, 0, 0);
-  glRotatef(t.RX[i], 1, 0, 0);
-  glRotatef(t.RY[i], 0, 1, 0);
-  glRotatef(t.RZ[i], 0, 0, 1);
+  if (tube_turn) gl->Rotatef(90, -1, 0, 0);
+  gl->Rotatef(t.RX[i], 1, 0, 0);
+  gl->Rotatef(t.RY[i], 0, 1, 0);
+  gl->Rotatef(t.RZ[i], 0, 0, 1);
   // Triangles and quads have no scale step.
-  if constexpr (requires { t.SX[i]; }) glScalef(t.SX[i], t.SY[i], t.SZ[i]);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glTranslatef(t.TX[i], t.TY[i], 0);
-  glRotatef(t.TR[i], 0, 0, 1);
-  glScalef(t.TSX[i], t.TSY[i], 1);
+  if constexpr (requires { t.SX[i]; }) gl->Scalef(t.SX[i], t.SY[i], t.SZ[i]);
+  gl->MatrixMode(GL_TEXTURE);
+  gl->PushMatrix();
+  gl->Translatef(t.TX[i], t.TY[i], 0);
+  gl->Rotatef(t.TR[i], 0, 0, 1);
+  gl->Scalef(t.TSX[i], t.TSY[i], 1);
 }
 
 template <class TABLE>
 void end_frame(const TABLE& t, LONGINT i) {
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (on(t.SETBLEND[i])) glDisable(GL_BLEND);
+  gl->PopMatrix();
+  gl->MatrixMode(GL_MODELVIEW);
+  gl->PopMatrix();
+  if (on(t.SETBLEND[i])) gl->Disable(GL_BLEND);
   if (on(t.SETSPRITE[i])) SETGLSPRITEOFF();
 }
 
@@ -57,9 +57,9 @@ void end_frame(const TABLE& t, LONGINT i) {
 template <class EMIT>
 void back_side(LONGINT setbackface, EMIT emit_twin) {
   if (!on(setbackface)) return;
-  glCullFace(GL_FRONT);
+  gl->CullFace(GL_FRONT);
   emit_twin();
-  glCullFace(GL_BACK);
+  gl->CullFace(GL_BACK);
 }
 
 // Stops the program for element i of a kind of slot NUM, naming the model's file.
@@ -87,10 +87,10 @@ void emit_kind(LONGINT NUM, const char* kind, const TABLE& table, ELEMENT elemen
 template <class TABLE, class ELEMENT>
 void build_kind(LONGINT NUM, const char* kind, TABLE& table, LONGWORD& list_field, ELEMENT element,
                 LONGWORD name = 0) {
-  list_field = name ? name : glGenLists(1);
-  glNewList(list_field, GL_COMPILE);
+  list_field = name ? name : gl->GenLists(1);
+  gl->NewList(list_field, GL_COMPILE);
   emit_kind(NUM, kind, table, element);
-  glEndList();
+  gl->EndList();
 }
 
 // Vertices of one element of each kind, front and back side, as the element functions below
@@ -190,9 +190,9 @@ void semisphere(const TGLSEMISPHERE& s, LONGINT i) {
   begin_frame(s, i, false);
   // Both sides of the cap show with the same normals: culling is off around it.
   const bool two_sided = on(s.SETBACKFACE[i]);
-  if (two_sided) glDisable(GL_CULL_FACE);
+  if (two_sided) gl->Disable(GL_CULL_FACE);
   CALOTTA(0, 0, 0, s.R[i], s.N[i], s.ND1[i], s.ND2[i], s.NDS[i], s.NDI[i]);
-  if (two_sided) glEnable(GL_CULL_FACE);
+  if (two_sided) gl->Enable(GL_CULL_FACE);
   end_frame(s, i);
 }
 
@@ -225,9 +225,9 @@ long long model_vertex_count(LONGINT NUM) {
 }
 
 void BUILDMODELVORM(LONGINT NUM) {
-  Palvento::require_gl_context("BUILDMODELVORM");
+  Palvento::require_gl_context("BUILDMODELVORM", gl->GetString(GL_VERSION));
   // The first list name is requested before the slot is touched: a bad slot stops after it.
-  const LONGWORD first = glGenLists(1);
+  const LONGWORD first = gl->GenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
   model_vertex_count(NUM);
   build_kind(NUM, "triangle", m.TRIANGLE, m.TRIANGLE.TRIANGLE, triangle, first);

@@ -5,7 +5,12 @@
 
 #include <palvento/render/glcontext.h>
 #include <palvento/image/bmp.h>
+#include <palvento/image/pcx.h>
+#include <palvento/image/pixelswap.h>
+#include <palvento/image/tga.h>
 #include <palvento/io/files.h>
+#include <palvento/io/valuefile.h>
+#include <palvento/render/tgaslots.h>
 
 namespace VORM_Model {
 

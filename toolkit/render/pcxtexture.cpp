@@ -9,7 +9,7 @@
 #include <palvento/core/fatal.h>
 #include <palvento/render/glcontext.h>
 #include <palvento/image/pcx.h>
-#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
 
 namespace Palvento {
 

@@ -12,7 +12,9 @@
 
 #include <map>
 
-#include <palvento/VORM_Model.h>
+#include <palvento/io/valuefile.h>
+#include <palvento/model/loader.h>
+#include <palvento/model/modeltable.h>
 #include <palvento/capture/capture.h>
 #include <palvento/io/files.h>
 #include <palvento/model/tubes.h>
