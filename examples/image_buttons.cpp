@@ -18,7 +18,7 @@
 
 #include <palvento/Palvento.h>
 #include <palvento/VORM_Model.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/winsys/window_system.h>
 #include <palvento/window/compose.h>
 #include <palvento/window/status_bar.h>
@@ -203,8 +203,8 @@ int image_buttons() {
   std::filesystem::create_directories(dir);
   for (const button_spec& b : BUTTONS) write_button_images(dir, b);
 
-  platform::use_sdl_backend();
-  platform::use_desktop_message_boxes();
+  platform::use_native_backend();
+  platform::use_native_message_boxes();
   SHOWSTATUSBAR = true;
   MAXSTATUSITEM = 2;
   STATUSITEM[1] = 200;

@@ -9,6 +9,7 @@
 
 #include <palvento/winsys/sdl/sdl_events.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/winsys/native_backend.h>
 
 namespace Palvento::platform {
 
@@ -224,5 +225,6 @@ constexpr window_backend SDL_BACKEND{
 }  // namespace
 
 void use_sdl_backend() { set_window_backend(&SDL_BACKEND); }
+void use_native_backend() { use_sdl_backend(); }
 
 }  // namespace Palvento::platform
