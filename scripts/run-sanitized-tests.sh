@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_SANITIZE=ON -DPALVENTO_TESTS=ON
 cmake --build build-asan
 # Leaks are reported for our own code only: the suppressions name the process-lifetime
 # allocations of the GL driver, fontconfig and the session bus, each with its reason.

@@ -538,15 +538,16 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
   std::filesystem::create_directory(folder);
   ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
   const failing_case cases[] = {
-      {{"MODEL"}, 2, "vorm: export: usage"},
-      {{"-o", out}, 2, "vorm: export: usage"},
-      {{"MODEL", "-o", dir.path + "/x.fbx"}, 2, "does not end in .glb, .gltf or .obj"},
-      {{"MODEL", "-o", out, "--colour", "red"}, 2, "unknown option '--colour'"},
-      {{"MODEL", "-o"}, 2, "option '-o' needs a value"},
-      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm: export: no model file"},
+      {{"MODEL"}, 1, "vorm export: no output file given (-o OUT) (vorm help export)"},
+      {{"-o", out}, 1, "vorm export: no model given"},
+      {{"MODEL", "-o", dir.path + "/x.fbx"}, 1, "does not end in .glb, .gltf or .obj"},
+      {{"MODEL", "-o", out, "--colour", "red"}, 1, "unknown option '--colour'"},
+      {{"MODEL", "-o"}, 1, "option '-o' needs a value"},
+      {{"MODEL", "-o", out, "--decimal", ";"}, 1, "--decimal takes \".\" or \",\""},
+      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm export: no model file"},
       {{"MODEL", "--image", dir.path + "/none.bmp", "-o", out}, 1, "no image file"},
       {{"MODEL", "--image", model, "-o", out}, 1, "is not a BMP, TGA or PCX file"},
-      {{bad, "-o", out}, 1, "bad.vorm"},
+      {{bad, "-o", out}, 2, "bad.vorm:2: CONRECTION.X: \"1,5\" is an invalid float"},
       {{"MODEL", "-o", under_a_file}, 1, "cannot write '" + under_a_file + "': Not a directory"},
       {{"MODEL", "-o", fifo}, 1, "'" + fifo + "' is a FIFO, not a regular file"},
       {{"MODEL", "-o", folder}, 1, "'" + folder + "' is a folder, not a regular file"},
@@ -562,7 +563,9 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.code) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
-    EXPECT_EQ(said.rfind("vorm: ", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("vorm export: ", 0), 0u) << said;
+    // The file is named once.
+    EXPECT_EQ(said.find("bad.vorm"), said.rfind("bad.vorm")) << said;
   }
   std::ifstream kept(same);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bounds_model());
@@ -826,10 +829,10 @@ TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
   const std::string model = dir.write("box.vorm", bounds_model());
   const std::string same = dir.write("same.png", bounds_model());
   const failing_case cases[] = {
-      {{"MODEL", "-o", dir.path + "/x.jpg"}, 2, "does not end in .png"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 2, "--yaw takes degrees"},
+      {{"MODEL", "-o", dir.path + "/x.jpg"}, 1, "does not end in .png"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 1, "--yaw takes degrees"},
       {{dir.path + "/none.vorm", "-o", dir.path + "/x.png"}, 1, "no model file"},
       {{"MODEL", "-o", model + "/x.png", "--size", "8x8"}, 1, "cannot write '" + model + "/x.png': Not a directory"},
       {{same, "-o", same}, 1, "is the input '" + same + "'"},
@@ -854,7 +857,7 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   const std::string vorm = shell_word(VORM_TOOL), src = source_dir();
   const ran help = run(vorm + " --help");
   EXPECT_EQ(help.status, 0);
-  for (const char* c : {"vorm export MODEL", "vorm export-showcase OUTDIR", "vorm render MODEL"})
+  for (const char* c : {"  export ", "  export-showcase ", "  render "})
     EXPECT_NE(help.output.find(c), std::string::npos) << help.output;
   const ran exported = run("cd " + shell_word(dir.path) + " && " + vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") +
                            " --image " + shell_word(src + "/immagini/ruota01.tga") + " -o wheel.glb");
@@ -869,7 +872,7 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   EXPECT_GT(look_at(dir.path + "/body.png").lit, 0);
   const ran missing = run(vorm + " export " + shell_word(dir.path + "/none.vorm") + " -o " + shell_word(dir.path + "/x.obj"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
+  EXPECT_EQ(missing.output.rfind("vorm export: no model file", 0), 0u) << missing.output;
 }
 
 // Sources are found under --from (the current folder without it) and named as the scene names
