@@ -6,8 +6,18 @@ include(CMakePackageConfigHelpers)
 
 set(PALVENTO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Palvento)
 
+# On the portable GL layer, the layer and GLU's tessellator are installed with the libraries.
+set(PALVENTO_INSTALLED_GL "")
+set(PALVENTO_PC_GL_REQUIRES "gl glu")
+set(PALVENTO_PC_GL_LIBS "")
+if(PALVENTO_GL STREQUAL "es")
+  set(PALVENTO_INSTALLED_GL portable_gl palvento_glu)
+  set(PALVENTO_PC_GL_REQUIRES "")
+  set(PALVENTO_PC_GL_LIBS " -lportable_gl -lpalvento_glu")
+  install(FILES portable_gl/portable_gl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/portable_gl)
+endif()
 install(TARGETS palvento_core palvento_io palvento_image palvento_render palvento_text palvento_winsys
-                palvento_sdl palvento_window vorm_model
+                palvento_sdl palvento_window vorm_model ${PALVENTO_INSTALLED_GL}
                 palvento palvento_vorm_model
         EXPORT PalventoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

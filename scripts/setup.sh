@@ -5,7 +5,10 @@
 #                                    library need
 #   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
 #                                    the X tools of the end-to-end tests, Google Benchmark and the
-#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale)
+#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale),
+#                                    and what --es gives
+#   bash scripts/setup.sh --es       GLU's source (Debian's source package, unpacked into .deps/glu)
+#                                    for the build on the portable GL layer (-DPALVENTO_GL=es)
 #   bash scripts/setup.sh --web      what the browser build needs: the emscripten compiler, the
 #                                    source lines of the package archive (its libraries are built
 #                                    from Debian's sources), Chromium and the page tests' node
@@ -14,11 +17,13 @@
 set -euo pipefail
 
 with_tests=0
+with_es=0
 with_web=0
 extra=()
 for arg in "$@"; do
   case "$arg" in
-    --tests) with_tests=1 ;;
+    --tests) with_tests=1; with_es=1 ;;
+    --es) with_es=1 ;;
     --web) with_web=1 ;;
     *) extra+=("$arg") ;;
   esac
@@ -108,4 +113,31 @@ browser_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/browser"
 if [ $with_web -eq 1 ] && [ ! -d "$browser_tests/node_modules/puppeteer-core" ]; then
   echo "setup: installing the page tests' node modules"
   (cd "$browser_tests" && npm ci --no-audit --no-fund --silent)
+fi
+
+# The portable GL build links no system GL library, and Debian's libGLU brings one (it needs
+# libOpenGL): the build compiles GLU's tessellator from Debian's source package instead. Its
+# upstream tarball is all it takes; a deb-src entry is added for it when there is none.
+fetch_glu_source() {
+  local root dest work
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  dest="$root/.deps/glu"
+  if [ -f "$dest/src/libtess/tess.c" ]; then return 0; fi
+  echo "setup: fetching GLU's source package"
+  if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/palvento-src.sources >/dev/null
+    "${sudo_cmd[@]}" apt-get update -qq
+  fi
+  work="$(mktemp -d)"
+  (cd "$work" && apt-get source --tar-only -qq libglu)
+  mkdir -p "$root/.deps"
+  rm -rf "$dest"
+  tar -xzf "$work"/libglu_*.orig.tar.* -C "$work"
+  mv "$work"/glu-*/ "$dest"
+  rm -rf "$work"
+}
+
+if [ $with_es -eq 1 ]; then
+  fetch_glu_source
 fi
