@@ -41,7 +41,8 @@ packages=(
 if [ $with_tests -eq 1 ]; then
   packages+=(
     googletest libgtest-dev
-    xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
+    xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick xfonts-base xfonts-75dpi xfonts-100dpi
+    libx11-dev
     libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
     assimp-utils nodejs
     locales

@@ -114,8 +114,10 @@
     const alt = e.altKey && !e.ctrlKey;
     if (keptKeys.has(e.keyCode) || alt) e.preventDefault();
     queue([KEY, down ? 1 : 0, e.keyCode, alt ? 1 : 0, e.shiftKey ? 1 : 0]);
-    if (down && e.key.length === 1 && e.key.charCodeAt(0) < 0x80 && !e.ctrlKey && !alt)
-      queue([CHAR, e.key.charCodeAt(0)]);
+    // A key that types one character hands over its code point (Ctrl with Alt is AltGr).
+    const altGr = e.ctrlKey && e.altKey;
+    if (down && [...e.key].length === 1 && (!e.ctrlKey || altGr) && !alt)
+      queue([CHAR, e.key.codePointAt(0)]);
   }
   window.addEventListener('keydown', (e) => key(e, true));
   window.addEventListener('keyup', (e) => key(e, false));

@@ -90,7 +90,7 @@ enum input_kind {
   INPUT_BUTTON = 2,  // message, x, y, buttons
   INPUT_WHEEL = 3,   // delta
   INPUT_KEY = 4,     // down, virtual key, alt, shift
-  INPUT_CHAR = 5,    // character
+  INPUT_CHAR = 5,    // a typed character's Unicode code point
   INPUT_EXPOSE = 6,
 };
 
@@ -107,7 +107,7 @@ bool take_page_input() {
     case INPUT_BUTTON: device_mouse_button(w, static_cast<uint32_t>(e[1]), e[2], e[3], e[4], now); break;
     case INPUT_WHEEL: device_mouse_wheel(w, e[1], now); break;
     case INPUT_KEY: device_key(w, e[1] != 0, e[2], 0, e[3] != 0, e[4] != 0, now); break;
-    case INPUT_CHAR: device_char(w, static_cast<char>(e[1]), now); break;
+    case INPUT_CHAR: device_char(w, static_cast<char32_t>(e[1]), now); break;
     case INPUT_EXPOSE: device_expose(w); break;
     default: break;
   }
@@ -332,11 +332,30 @@ uint32_t ticks() {
 }
 
 constexpr window_backend WEB_BACKEND{
-    start,           last_error,        create_window,   destroy_window,  show_window,
-    window_rect,     move_window,       set_window_look, pump_events,     gl_create_context,
-    gl_make_current, gl_delete_context, gl_swap,         gl_current_on,   gl_drawable_size,
-    capture_mouse,   cursor_pos,        set_cursor_pos,  keyboard_focus,  mouse_focus,
-    system_cursor,   image_cursor,      screen_size,     ticks,
+    .start = start,
+    .last_error = last_error,
+    .create_window = create_window,
+    .destroy_window = destroy_window,
+    .show_window = show_window,
+    .window_rect = window_rect,
+    .move_window = move_window,
+    .set_window_look = set_window_look,
+    .pump_events = pump_events,
+    .gl_create_context = gl_create_context,
+    .gl_make_current = gl_make_current,
+    .gl_delete_context = gl_delete_context,
+    .gl_swap = gl_swap,
+    .gl_current_on = gl_current_on,
+    .gl_drawable_size = gl_drawable_size,
+    .capture_mouse = capture_mouse,
+    .cursor_pos = cursor_pos,
+    .set_cursor_pos = set_cursor_pos,
+    .keyboard_focus = keyboard_focus,
+    .mouse_focus = mouse_focus,
+    .system_cursor = system_cursor,
+    .image_cursor = image_cursor,
+    .screen_size = screen_size,
+    .ticks = ticks,
 };
 
 }  // namespace
