@@ -31,5 +31,6 @@ set_target_properties(palvento_glu PROPERTIES
 set(OPENGL_INCLUDE_DIR ${PALVENTO_WEB_GLU}/include)
 # GL 1.1 through the portable GL layer, GLU's tessellator from the build above.
 set(PALVENTO_GL es CACHE STRING "OpenGL of the programs: system or es" FORCE)
+set(PALVENTO_GL_LIBRARIES palvento_portable_gl palvento_glu)
 set(PALVENTO_BACKEND palvento_web)
 set(PALVENTO_FACE_LOOKUP toolkit/text/face_lookup_packed.cpp)
