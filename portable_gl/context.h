@@ -258,4 +258,10 @@ void apply_fixed_state(context& c);
 
 }  // namespace pgl
 
+// The opening of a GL entry point that a display list records: nothing without a context; while a
+// list is compiled, the call is kept (its arguments copied) and, in GL_COMPILE mode, not run now.
+#define PGL_RECORD(call)                                   \
+  if (!pgl::current) return;                               \
+  if (pgl::compiling_now() && pgl::record([=] { call; })) return;
+
 #endif

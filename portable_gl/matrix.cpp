@@ -126,10 +126,6 @@ bool refuse_in_begin() {
 
 using namespace pgl;
 
-#define PGL_RECORD(call)                                   \
-  if (!current) return;                                    \
-  if (compiling_now() && record([=] { call; })) return;
-
 extern "C" {
 
 void GLAPIENTRY glMatrixMode(GLenum mode) {

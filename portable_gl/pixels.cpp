@@ -169,10 +169,6 @@ void raster_position(context& c, const vec4& object) {
 
 using namespace pgl;
 
-#define PGL_RECORD(call)                                   \
-  if (!current) return;                                    \
-  if (compiling_now() && record([=] { call; })) return;
-
 extern "C" {
 
 void GLAPIENTRY glGenTextures(GLsizei n, GLuint* names) {

@@ -194,10 +194,6 @@ void name_change() {
 }
 }  // namespace
 
-#define PGL_RECORD(call)                                   \
-  if (!current) return;                                    \
-  if (compiling_now() && record([=] { call; })) return;
-
 extern "C" {
 
 void GLAPIENTRY glSelectBuffer(GLsizei size, GLuint* buffer) {

@@ -447,10 +447,6 @@ void record_light_model(GLenum pname, const GLfloat* p) {
 
 using namespace pgl;
 
-#define PGL_RECORD(call)                                   \
-  if (!current) return;                                    \
-  if (compiling_now() && record([=] { call; })) return;
-
 extern "C" {
 
 GLenum GLAPIENTRY glGetError(void) {
