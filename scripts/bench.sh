@@ -55,6 +55,25 @@ if [ "${1:-}" != "--table-only" ]; then
     measure "startup-$d" "$d" "$B/bench_startup" build-bench/showcase "$B/bench_startup_bare" \
       "$B/libstartup_probe.so" "$PWD" "$STARTUP_RUNS" "$d"
   done
+  # The portable GL layer against the system's GL 1.1: the same program built on each, one
+  # process per side and round, the two sides alternated (their order swapped every round).
+  cmake -S . -B build-bench-es -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON -DPALVENTO_GL=es \
+    -DPALVENTO_TESTS=OFF -DPALVENTO_EXAMPLES=OFF >/dev/null
+  cmake --build build-bench-es --target bench_gl_layer_frame >&2
+  echo "bench: gl-layer" >&2
+  before=$(load_now)
+  for i in $(seq "$ROUNDS"); do
+    order="system es"
+    [ $((i % 2)) = 0 ] && order="es system"
+    for gl in $order; do
+      program=$B/bench_gl_layer_frame
+      [ $gl = es ] && program=build-bench-es/bench/bench_gl_layer_frame
+      offscreen "$program" --rounds=1 | jq --arg gl $gl --argjson i "$i" \
+        '.samples[] | select(.round == 1) | .name = "\($gl)/\(.name)" | .round = $i' >>"$OUT/gl-layer.samples"
+    done
+  done
+  jq -s '{program: "bench_gl_layer_frame", samples: .}' "$OUT/gl-layer.samples" >"$OUT/gl-layer.json"
+  echo "$before-$(load_now)" >"$OUT/gl-layer.load"
   uptime >"$OUT/load-after.txt"
 fi
 
@@ -129,6 +148,11 @@ for kind in triangles quads joint_tubes morph_tubes semispheres; do
   row "Frame per back-sided element, ${kind//_/ }: 100 / 10 elements" "<=2" scaling \
     frame/${kind}_back/100 frame/${kind}_back/10 frame/${kind}_back/empty 100 10
 done
+row "Frame, offscreen: portable GL layer on ES / system GL 1.1" "<=1" gl-layer es/BM_Frame system/BM_Frame
+row "Frame + maximal model, offscreen: portable GL layer / system GL" "<=1" gl-layer \
+  es/BM_FrameMaximal system/BM_FrameMaximal
+row "Maximal model's compiled lists, heap: portable GL layer / system GL" "<=1" gl-layer \
+  es/BM_ListMemory:list_bytes system/BM_ListMemory:list_bytes
 row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor:ratio -
 row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists BM_DrawImmediate
 row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild:export/build -

@@ -9,7 +9,7 @@ const char* image_fault_text(image_fault reason) {
     case image_fault::cannot_open: return "the file cannot be opened or read";
     case image_fault::header_short: return "the file header is cut off";
     case image_fault::unsupported_kind: return "the image kind is not supported";
-    case image_fault::info_short: return "the image specification is cut off";
+    case image_fault::info_short: return "the image description after the header is cut off";
     case image_fault::invalid_size: return "the image size or depth is invalid";
     case image_fault::not_power_of_two: return "a side is not a power of two";
     case image_fault::too_large: return "the image is too large";

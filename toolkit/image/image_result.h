@@ -12,7 +12,7 @@ enum class image_fault : uint8_t {
   cannot_open,        // the file cannot be opened or read
   header_short,       // the fixed file header is cut off
   unsupported_kind,   // a signature, type, compression, plane count or colour table not taken
-  info_short,         // the image specification after the fixed header is cut off
+  info_short,         // the image description after the fixed header is cut off
   invalid_size,       // a side of 0, or a depth the decoder does not take
   not_power_of_two,   // a side that is not a power of two where only those are taken
   too_large,          // the declared image is beyond the decoder's cap (check_image_size)

@@ -29,11 +29,8 @@ struct OutlineGlyphMetrics {
 
 // Starts loading the system's font configuration on a thread of its own (once per program), so
 // that the first font request does not wait for it; the window starts it as it is created.
+// Nothing to load where the faces are packed with the program.
 void start_font_configuration();
-
-// Waits until the loading started above is done (at once when none was started), then true
-// when the configuration is usable. Every font lookup asks this first.
-bool font_configuration_ready();
 
 // A handle (1 or more) of a font for the request, or 0 when no outline face is available.
 // Fonts live until the program ends; asking again for the same request gives the same font, and
