@@ -190,6 +190,7 @@ struct context {
   bool inside_begin = false;
   GLenum primitive = 0;
   std::vector<vertex> begun;
+  std::vector<vertex> decomposed;  // glEnd's triangles, lines or points; kept to reuse its room
 
   // display lists
   std::map<GLuint, std::unique_ptr<display_list>> lists;

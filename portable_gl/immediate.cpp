@@ -201,7 +201,8 @@ void GLAPIENTRY glEnd(void) {
   if (!c) return;
   if (!c->inside_begin) return set_error(GL_INVALID_OPERATION);
   c->inside_begin = false;
-  std::vector<vertex> out;
+  std::vector<vertex>& out = c->decomposed;  // its room stays from one primitive to the next
+  out.clear();
   out.reserve(c->begun.size() * 2);
   const GLenum mode = decompose(c->primitive, c->begun, out);
   if (compiling_now()) {

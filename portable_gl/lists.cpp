@@ -38,7 +38,9 @@ void run_list(GLuint name) {
     }
     const batch& b = list.batches[command.batch];
     if (c->render_mode != GL_RENDER) {
-      std::vector<vertex> vertices(b.count);
+      // Kept from call to call (select_primitives calls no list): a pick takes nothing from the heap.
+      thread_local std::vector<vertex> vertices;
+      vertices.assign(static_cast<size_t>(b.count), vertex{});
       for (GLsizei i = 0; i < b.count; ++i) {
         const float* p = &list.positions[(b.first + i) * 3];
         vertices[i].position = {p[0], p[1], p[2], 1};

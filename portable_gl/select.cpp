@@ -22,7 +22,8 @@ constexpr float PLANE_SIGN[6] = {-1, 1, -1, 1, 1, -1};
 // Clips a polygon against the six planes, each new vertex interpolated from the outside vertex
 // toward the inside one, so that clipped depths round as the driver's do.
 void clip_polygon(std::vector<clip_vertex>& poly) {
-  std::vector<clip_vertex> out;
+  thread_local std::vector<clip_vertex> out;  // kept: a pick takes nothing from the heap
+  if (out.capacity() < 9) out.reserve(9);
   for (int plane = 0; plane < 6; ++plane) {
     if (poly.empty()) return;
     const int axis = PLANE_AXIS[plane];
@@ -138,8 +139,16 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
   const mat4 mvp = multiply(c.projection.back(), c.modelview.back());
   auto clip = [&](const vertex& v) { return transform(mvp, v.position); };
   const size_t step = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
-  std::vector<clip_vertex> poly;
-  std::vector<vec4> win;
+  // Kept from call to call: picking a frame's pick list takes nothing from the heap.
+  thread_local std::vector<clip_vertex> poly;
+  thread_local std::vector<vec4> win;
+  thread_local std::vector<vec4> all;
+  // A triangle clipped by the six planes has at most 9 corners, a fan of them 7 triangles.
+  if (poly.capacity() < 9) {
+    poly.reserve(9);
+    all.reserve(9);
+    win.reserve(21);
+  }
   for (size_t i = 0; i + step <= count; i += step) {
     win.clear();
     if (mode == GL_TRIANGLES) {
@@ -149,7 +158,7 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
         for (int k = 0; k < 3; ++k) inside = inside && v[k] <= v[3] && -v[3] <= v[k];
       if (!inside) clip_polygon(poly);
       if (poly.size() < 3) continue;
-      std::vector<vec4> all;
+      all.clear();
       for (const clip_vertex& v : poly) all.push_back(window(c, v));
       // A clipped polygon goes on as a fan ending on its first vertex; each triangle is culled
       // on its own, as the driver's pipeline culls after clipping.
