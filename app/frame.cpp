@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <palvento/Palvento.h>
+#include <palvento/model/textures.h>
 #include "scene.h"
 #include "variants.h"
 #include <palvento/window/msgpump.h>
@@ -58,7 +59,11 @@ void draw_arrow(LONGINT k, SINGLE x, bool half_turn) {
   glPopMatrix();
 }
 
+bool first_frame_drawn = false;  // since the scene was built
+
 }  // namespace
+
+void first_frame_next() { first_frame_drawn = false; }
 
 void OPENGL_DRAW() { draw_frame(draw_variant); }
 
@@ -66,6 +71,9 @@ void draw_frame(void (*put_car)()) {
   // The last frame's picks, as they were asked for; the first frame reaches the screen
   // without waiting for them.
   finish_picks();
+  // The textures the scene held back go up once its first frame is on the screen.
+  if (first_frame_drawn) VORM_Model::upload_deferred_textures();
+  first_frame_drawn = true;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   OPENGL_DRAW2D();

@@ -26,3 +26,6 @@ void draw_frame(void (*put_car)());
 void OBJSELECTON();
 // Runs the picks OBJSELECTON asked for, if any are waiting: OVER and CLICK then hold them.
 void finish_picks();
+// The next frame is the first of a newly built scene: the textures the scene kept back go up
+// when the frame after it begins.
+void first_frame_next();

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <palvento/Palvento.h>
+#include <palvento/model/textures.h>
 #include "frame.h"
 #include "variants.h"
 
@@ -27,13 +28,23 @@ void QUAD(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SING
 void ARROW_SQUARE() { QUAD(-5.5f, 5.5f, 0, 5.5f, 5.5f, 0, -5.5f, -5.5f, 0, 5.5f, -5.5f, 0); }
 
 void OPENGL_CREATELIST() {
+  // Pixels an earlier scene kept back belong to a context that may be gone.
+  VORM_Model::drop_deferred_textures();
   OPENGL_TEXTURE();
   INITTEXT(0.0f, 0, 0, 0);
   SELOBJ = 0;
+  // The cars share their images (each body image names three slots, ruota01.tga three cars):
+  // each file is decoded once. The first frame shows variant 0 only: the other variants'
+  // pixels go up after it (draw_frame), everything that can stop or show a box stays here.
+  VORM_Model::share_decoded_images(true);
   MINI00_();
+  VORM_Model::defer_texture_uploads(true);
   MINI00A_();
   MINI00B_();
   MINI00C_();
+  VORM_Model::defer_texture_uploads(false);
+  VORM_Model::share_decoded_images(false);
+  first_frame_next();
   // The squares as the overlay draws them, without the press scale and the half turn (a
   // square turned about its centre covers the same area).
   EVENTSELECTION = glGenLists(1);

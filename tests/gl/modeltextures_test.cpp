@@ -1,8 +1,10 @@
 // Model textures in a real context: the loader chosen by the name's ending in any case, the
-// three texture entries of a slot independent, BMP colours right for every width.
+// three texture entries of a slot independent, BMP colours right for every width; decoded
+// images shared between slots, uploads kept back and made later.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -184,4 +186,157 @@ TEST(LOADTEXTUREMODEL, StopsOnSlotOutsideOrShortName) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Could not read file header");
   EXPECT_EQ(TEXTUREMDLVORMTGA[150].TEXID, kept);
+}
+
+namespace {
+
+// The level-0 image of texture `name` as R, G, B (with A for a 4-component one), rows packed.
+Bytes texels_of(LONGWORD name, int components) {
+  GLint bound = integer(GL_TEXTURE_BINDING_2D);
+  glBindTexture(GL_TEXTURE_2D, name);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  Bytes texels(size_t(width) * height * components);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (!texels.empty())
+    glGetTexImage(GL_TEXTURE_2D, 0, components == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, bound);
+  return texels;
+}
+
+Bytes tga32(uint16_t width, uint16_t height, uint8_t value) {
+  return fixtures::tga(2, width, height, 32, Bytes(4u * width * height, value));
+}
+
+// Sharing and deferral are program-wide switches: each test leaves them off.
+struct StartupSwitchesOff {
+  ~StartupSwitchesOff() {
+    defer_texture_uploads(false);
+    share_decoded_images(false);
+    drop_deferred_textures();
+  }
+};
+
+}  // namespace
+
+TEST(SharedDecodedImages, EverySlotOwnsATextureWithTheFilesPixels) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  StartupSwitchesOff off;
+  const std::string bmp_name = dir.write("s.bmp", text_of(bmp(5, 3)));
+  const std::string tga_name = dir.write("s.tga", text_of(tga32(3, 2, 0x5a)));
+  LOADTEXTUREMODEL(bmp_name.c_str(), 20);
+  LOADTEXTUREMODEL(tga_name.c_str(), 20);
+  const Bytes bmp_alone = texels_of(TEXTUREMDLVORM[20], 3), tga_alone = texels_of(TEXTUREMDLVORMTGA[20].TEXID, 4);
+  ASSERT_FALSE(bmp_alone.empty());
+
+  share_decoded_images(true);
+  for (LONGINT slot : {21, 22, 23}) {
+    LOADTEXTUREMODEL(bmp_name.c_str(), slot);
+    LOADTEXTUREMODEL(tga_name.c_str(), slot);
+  }
+  share_decoded_images(false);
+  std::vector<LONGWORD> names = {TEXTUREMDLVORM[20], TEXTUREMDLVORMTGA[20].TEXID};
+  for (LONGINT slot : {21, 22, 23}) {
+    EXPECT_EQ(texels_of(TEXTUREMDLVORM[slot], 3), bmp_alone) << slot;
+    EXPECT_EQ(texels_of(TEXTUREMDLVORMTGA[slot].TEXID, 4), tga_alone) << slot;
+    EXPECT_EQ(TEXTUREMDLVORMTGA[slot].WIDTH, 3u);
+    EXPECT_EQ(TEXTUREMDLVORMTGA[slot].BPP, 32u);
+    EXPECT_EQ(TEXTUREMDLVORMTGA[slot].TYP, GLuint(GL_RGBA));
+    EXPECT_EQ(TEXTUREMDLVORMTGA[slot].IMAGEDATA, nullptr);  // released after the upload, as unshared
+    names.push_back(TEXTUREMDLVORM[slot]);
+    names.push_back(TEXTUREMDLVORMTGA[slot].TEXID);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a texture name given twice";
+}
+
+TEST(SharedDecodedImages, AFileChangedOrFailingIsReadAgain) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  StartupSwitchesOff off;
+  share_decoded_images(true);
+  const std::string name = dir.write("c.tga", text_of(tga32(2, 2, 0x11)));
+  LOADTEXTUREMODEL(name.c_str(), 24);
+  dir.write("c.tga", text_of(tga32(2, 3, 0x77)));  // another size: another file
+  LOADTEXTUREMODEL(name.c_str(), 25);
+  EXPECT_EQ(TEXTUREMDLVORMTGA[25].HEIGHT, 3u);
+  EXPECT_EQ(texels_of(TEXTUREMDLVORMTGA[25].TEXID, 4), Bytes(2 * 3 * 4, 0x77));
+
+  // A file that fails is never kept: each slot naming it shows the failure again.
+  const std::string bad = dir.write("bad.tga", std::string(10, '\0'));
+  testsupport::MessageBoxRecorder boxes;
+  LOADTEXTUREMODEL(bad.c_str(), 26);
+  LOADTEXTUREMODEL(bad.c_str(), 27);
+  EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST(DeferredTextureUploads, NamesInPlacePixelsLaterStateKept) {
+  testsupport::GlWindow window(64, 64);
+  testsupport::TempDir dir;
+  StartupSwitchesOff off;
+  const std::string bmp_name = dir.write("d.bmp", text_of(bmp(5, 3)));
+  const std::string tga_name = dir.write("d.tga", text_of(tga24(3, 1)));
+  const std::string last_name = dir.write("e.tga", text_of(tga32(2, 2, 0x33)));
+  LOADTEXTUREMODEL(bmp_name.c_str(), 30);
+  LOADTEXTUREMODEL(tga_name.c_str(), 30);
+  const Bytes bmp_now = texels_of(TEXTUREMDLVORM[30], 3), tga_now = texels_of(TEXTUREMDLVORMTGA[30].TEXID, 3);
+
+  defer_texture_uploads(true);
+  LOADTEXTUREMODEL(bmp_name.c_str(), 31);
+  LOADTEXTUREMODEL(tga_name.c_str(), 31);
+  // A failure still shows its box at once.
+  const std::string bad = dir.write("bad.tga", std::string(10, '\0'));
+  {
+    testsupport::MessageBoxRecorder boxes;
+    LOADTEXTUREMODEL(bad.c_str(), 32);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+  LOADTEXTUREMODEL(last_name.c_str(), 33);
+  for (LONGWORD made : {TEXTUREMDLVORM[31], TEXTUREMDLVORMTGA[31].TEXID, TEXTUREMDLVORMTGA[33].TEXID})
+    EXPECT_TRUE(glIsTexture(made));
+  EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(TEXTUREMDLVORMTGA[33].TEXID));
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(TEXTUREMDLVORMTGA[31].IMAGEDATA, nullptr);
+  EXPECT_TRUE(texels_of(TEXTUREMDLVORM[31], 3).empty()) << "uploaded before its time";
+
+  // Turning it off fills the texture left bound: a piece without an image draws with it.
+  defer_texture_uploads(false);
+  EXPECT_EQ(texels_of(TEXTUREMDLVORMTGA[33].TEXID, 4), Bytes(2 * 2 * 4, 0x33));
+  EXPECT_TRUE(texels_of(TEXTUREMDLVORMTGA[31].TEXID, 3).empty());
+
+  glBindTexture(GL_TEXTURE_2D, TEXTUREMDLVORM[30]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 7);
+  upload_deferred_textures();
+  EXPECT_EQ(texels_of(TEXTUREMDLVORM[31], 3), bmp_now);
+  EXPECT_EQ(texels_of(TEXTUREMDLVORMTGA[31].TEXID, 3), tga_now);
+  EXPECT_EQ(integer(GL_TEXTURE_BINDING_2D), GLint(TEXTUREMDLVORM[30]));
+  EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 8);
+  EXPECT_EQ(integer(GL_UNPACK_ROW_LENGTH), 7);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+TEST(DeferredTextureUploads, DroppedPixelsNeverReachALaterContext) {
+  testsupport::TempDir dir;
+  StartupSwitchesOff off;
+  const std::string name = dir.write("g.tga", text_of(tga32(2, 2, 0x66)));
+  {
+    testsupport::GlWindow window(64, 64);
+    defer_texture_uploads(true);
+    LOADTEXTUREMODEL(name.c_str(), 34);
+    LOADTEXTUREMODEL(name.c_str(), 35);
+  }
+  drop_deferred_textures();
+  defer_texture_uploads(false);
+  testsupport::GlWindow window(64, 64);
+  GLuint fresh = 0;
+  glGenTextures(1, &fresh);
+  glBindTexture(GL_TEXTURE_2D, fresh);
+  const Bytes blank(4, 0x10);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.data());
+  upload_deferred_textures();
+  EXPECT_EQ(texels_of(fresh, 4), blank);
 }
