@@ -323,3 +323,35 @@ TEST(ShowcaseStop, UnderACommaLocaleSaysWhy) {
             std::string::npos) << r.out;
 }
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER() GTEST_SKIP() << "the sanitizer's shadow memory does not fit a capped address space"
+#else
+#define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
+#endif
+
+TEST(Vorm, RunningOutOfMemoryIsOneLineAndExitCode2) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  TempDir dir;
+  // A torus at the per-model bound: two million vertices, whose capture and export need far
+  // more than the cap below leaves once the program is loaded.
+  std::vector<std::string> torus = {" [ VORM model: one torus"};
+  for (const char* v : {"0.0", "0.0", "0.0", "1.0", "1.0", "1.0", "0", "0", "0", "0", "0", "0", "0", "1", "0",
+                        "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0",
+                        "1.0", "1.0", "1.0", "3.0", "999", "1000"})
+    torus.push_back(marker(v));
+  const std::string model = dir.write("big.vorm", text_of(torus));
+  // The cap is set by a shell around the tool: 250 MB of address space.
+  const std::string command = "ulimit -v 250000; LC_ALL=C '" VORM_TOOL "' export '" + model + "' -o '" +
+                              dir.path + "/capped.glb' 2>&1";
+  ToolRun capped{-1, ""};
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) capped.out.append(chunk, n);
+  const int status = pclose(p);
+  capped.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_EQ(capped.status, 2) << capped.out;
+  EXPECT_EQ(capped.out, "vorm: Out of memory\n");
+}
