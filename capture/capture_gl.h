@@ -132,3 +132,9 @@ const GLubyte* capture_glGetString(GLenum name);
 #define disco_vertex_count capture_disco_vertex_count
 #define giutotubo_vertex_count capture_giutotubo_vertex_count
 #define model_vertex_count capture_model_vertex_count
+#define program_vertex_count capture_program_vertex_count
+#define require_program_vertices capture_require_program_vertices
+
+// Tells the twice-compiled sources that their lists are read back at once and never replayed:
+// nothing of a build lasts beyond the capture.
+#define PALVENTO_GL_CAPTURE 1
