@@ -1,7 +1,8 @@
 # The showcase against small hostile data files, under a 3 GB address-space cap: a 706-byte
 # torus of 10,000 x 10,000 segments in place of the wheel, and a torus whose finite radii
 # overflow single precision, each end with one line naming the file and exit code 2 (never a
-# crash or a climb through memory); a FIFO and /dev/zero in place of models and a texture are
+# crash or a climb through memory); seven models at the per-model bound filling the scene's
+# slots stop before any list is built; a FIFO and /dev/zero in place of models and a texture are
 # skipped, the showcase runs and Escape ends it with 0.
 TEST_NAME=hostile_data
 source "$(dirname "$0")/lib/common.sh"
@@ -46,7 +47,8 @@ ldd "$SHOWCASE" 2>/dev/null | grep -q libasan && MEMORY_CAP=unlimited
 
 # Runs the showcase on $DATA under the cap, answers the question, expects the one-line stop $1.
 expect_stop() {
-  (cd "$DATA" && ulimit -v "$MEMORY_CAP" && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
+  # shellcheck disable=SC2086
+  (cd "$DATA" && ulimit -v "$MEMORY_CAP" && exec env ${SHOWCASE_ENV:-} "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
   SHOWCASE_PID=$!
   answer_question no
   end_after_stop
@@ -64,6 +66,22 @@ expect_stop 'showcase: model "modelli\ruota00.vorm", torus 1: the model would ho
 torus_model 2e38 2e38 8 8 >"$DATA/modelli/ruota00.vorm"
 expect_stop 'showcase: model "modelli\ruota00.vorm", torus 1: a value beyond single precision, refused' \
   "the torus beyond single precision"
+
+# Seven tiny models, each exactly at the per-model bound (a torus of 999 x 1000 segments, two
+# million vertices), in place of the car's seven: the scene's 27 slots would ask for 54 million
+# vertices. One line names the slot that takes the scene over the program's limit, before any
+# display list is compiled (the preloaded checker of GL calls counts them).
+fresh_data
+for f in "$DATA"/modelli/*.vorm; do torus_model 1.0 3.0 999 1000 >"$f"; done
+[ "$(wc -c <"$DATA/modelli/ruota00.vorm")" -lt 1024 ] || fail "the models at the bound are not small"
+GL_REPORT="$E2E_OUT/hostile-data.gl-report"
+rm -f "$GL_REPORT"
+asan=$(ldd "$SHOWCASE" 2>/dev/null | awk '/libasan/ { print $3; exit }')
+SHOWCASE_ENV="GL_CHECK_REPORT=$GL_REPORT LD_PRELOAD=${asan:+$asan:}$GL_CHECKER"
+expect_stop 'showcase: model "modelli\PortaDesMini00.vorm" (slot 4): the models of all slots would hold 10000000 vertices, more than 8000000, the limit' \
+  "seven models at the bound"
+SHOWCASE_ENV=
+grep -qx "lists_compiled 0" "$GL_REPORT" || fail "lists were compiled before the stop: $(cat "$GL_REPORT")"
 
 # Special files: a FIFO nobody writes to as the wheel, /dev/zero as the body and as a texture.
 fresh_data
