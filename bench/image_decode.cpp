@@ -155,7 +155,7 @@ void ours_tga(benchmark::State& state, int which) {
   const Bytes& f = file(which);
   for (auto _ : state) {
     Palvento::TGATEXTURE t{};
-    if (!Palvento::decode_tga(t, f.data(), f.size())) std::abort();
+    if (!Palvento::decode_tga(t, f.data(), f.size()).ok) std::abort();
     benchmark::DoNotOptimize(t.IMAGEDATA);
     Palvento::free_image_data(t);
   }
@@ -165,7 +165,7 @@ void ours_pcx(benchmark::State& state, int) {
   const Bytes& f = file(PCX8);
   for (auto _ : state) {
     Palvento::pcx_image image;
-    if (!Palvento::decode_pcx(f.data(), f.size(), image)) std::abort();
+    if (!Palvento::decode_pcx(f.data(), f.size(), image).ok) std::abort();
     benchmark::DoNotOptimize(image.pixels.get());
   }
 }
@@ -176,7 +176,7 @@ void ours_bmp(benchmark::State& state, int swap) {
   const Bytes& f = file(BMP24);
   for (auto _ : state) {
     Palvento::platform::bitmap_rows image;
-    if (!Palvento::platform::read_bmp(f.data(), f.size(), image)) std::abort();
+    if (!Palvento::platform::read_bmp(f.data(), f.size(), image).ok) std::abort();
     if (swap) {
       size_t row = Palvento::platform::bmp_row_bytes(image.width);
       for (int y = 0; y < image.height; ++y) Palvento::SWAPRGB(image.bits.data() + y * row, image.width);
@@ -221,7 +221,7 @@ void check_agreement() {
   for (int which : {TGA2_24, TGA2_32, TGA10_24, TGA10_32}) {
     Palvento::TGATEXTURE t{};
     const Bytes& f = file(which);
-    if (!Palvento::decode_tga(t, f.data(), f.size())) std::abort();
+    if (!Palvento::decode_tga(t, f.data(), f.size()).ok) std::abort();
     int n;
     // stb turns bottom-up rows round; ours keep the file's order.
     Bytes theirs = stb_pixels(f, n), ours(size_t(SIDE) * SIDE * n);
@@ -234,7 +234,7 @@ void check_agreement() {
   SDL_Surface* s = IMG_LoadPCX_RW(rw);
   SDL_RWclose(rw);
   Palvento::pcx_image image;
-  if (!s || !Palvento::decode_pcx(file(PCX8).data(), file(PCX8).size(), image)) std::abort();
+  if (!s || !Palvento::decode_pcx(file(PCX8).data(), file(PCX8).size(), image).ok) std::abort();
   for (int y = 0; y < SIDE; ++y)
     for (int x = 0; x < SIDE; ++x) {
       SDL_Color c = s->format->palette->colors[static_cast<uint8_t*>(s->pixels)[y * s->pitch + x]];
@@ -245,7 +245,7 @@ void check_agreement() {
   Palvento::platform::bitmap_rows bits;
   int n;
   Bytes theirs = stb_pixels(file(BMP24), n);
-  if (!Palvento::platform::read_bmp(file(BMP24).data(), file(BMP24).size(), bits)) std::abort();
+  if (!Palvento::platform::read_bmp(file(BMP24).data(), file(BMP24).size(), bits).ok) std::abort();
   for (int y = 0; y < SIDE; ++y)
     for (int x = 0; x < SIDE; ++x) {
       const uint8_t* o = &bits.bits[size_t(SIDE - 1 - y) * SIDE * 3 + 3 * x];

@@ -19,7 +19,7 @@ namespace {
 
 bool read_bmp_image(const std::string& name, rgba_image& image) {
   Palvento::platform::bitmap_rows bmp;
-  if (!Palvento::platform::load_bmp_file(name, bmp)) return false;
+  if (!Palvento::platform::load_bmp_file(name, bmp).ok) return false;
   const size_t row_bytes = Palvento::platform::bmp_row_bytes(bmp.width);
   image.width = bmp.width;
   image.height = bmp.height;
@@ -61,7 +61,7 @@ bool read_pcx_image(const std::string& name, rgba_image& image) {
   std::vector<uint8_t> bytes;
   if (!Palvento::platform::read_whole_file(name, bytes)) return false;
   Palvento::pcx_image pcx;
-  if (!Palvento::decode_pcx(bytes.data(), bytes.size(), pcx)) return false;
+  if (!Palvento::decode_pcx(bytes.data(), bytes.size(), pcx).ok) return false;
   image.width = pcx.width;
   image.height = pcx.height;
   image.pixels.assign(pcx.pixels.get(), pcx.pixels.get() + static_cast<size_t>(pcx.width) * pcx.height * 4);

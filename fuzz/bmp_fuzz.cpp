@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::handled([&] {
     Palvento::platform::bitmap_rows image;
-    if (!Palvento::platform::read_bmp(data, size, image)) return;
+    if (!Palvento::platform::read_bmp(data, size, image).ok) return;
     const size_t row = Palvento::platform::bmp_row_bytes(image.width);
     if (image.bits.size() != row * size_t(image.height)) __builtin_trap();
     for (int32_t y = 0; y < image.height; ++y) Palvento::SWAPRGB(image.bits.data() + row * size_t(y), image.width);

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LONGWORD palette = 0;
     const LONGWORD bitmap = LOADBMPFROMFILE(scratch, palette);
     bitmap32 image;
-    const bool decoded = decode_bmp32(data, size, image);
+    const bool decoded = decode_bmp32(data, size, image).ok;
     if ((bitmap != 0) != decoded) __builtin_trap();  // the button's loader is the decoder
     if (bitmap) {
       BITMAPINFO info{};

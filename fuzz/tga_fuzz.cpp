@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::quiet_message_boxes();
   fuzzsupport::handled([&] {
     Palvento::TGATEXTURE texture{};
-    if (Palvento::decode_tga(texture, data, size)) {
+    if (Palvento::decode_tga(texture, data, size).ok) {
       // Touch every decoded byte so a short buffer shows up under the address sanitizer.
       const size_t bytes = size_t{texture.WIDTH} * texture.HEIGHT * (texture.BPP / 8);
       volatile uint8_t sink = 0;

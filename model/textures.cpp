@@ -29,7 +29,7 @@ void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
   const std::string name = text_of(BMPFILE);
   if (!Palvento::platform::file_exists(name)) return;
   Palvento::platform::bitmap_rows bitmap;
-  if (!Palvento::platform::load_bmp_file(name, bitmap)) return;
+  if (!Palvento::platform::load_bmp_file(name, bitmap).ok) return;
   // Rows are padded to 4 bytes: swap each row's pixels and step over its padding, so that a
   // bitmap of any width comes out R, G, B.
   const size_t row_bytes = Palvento::platform::bmp_row_bytes(bitmap.width);

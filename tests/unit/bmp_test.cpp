@@ -8,6 +8,8 @@
 #include <palvento/image/bmp.h>
 
 using namespace Palvento::platform;
+using Palvento::image_fault;
+using Palvento::image_result;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -50,7 +52,7 @@ Bytes rows5x2() {
 TEST(read_bmp, KeepsPaddedRowsBottomRowFirst) {
   Bytes rows = rows5x2();
   bitmap_rows image;
-  ASSERT_TRUE(read_bmp(bmp(5, 2, 24, rows).data(), 54 + rows.size(), image));
+  ASSERT_TRUE(read_bmp(bmp(5, 2, 24, rows).data(), 54 + rows.size(), image).ok);
   EXPECT_EQ(image.width, 5);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(bmp_row_bytes(5), 16u);
@@ -61,7 +63,7 @@ TEST(read_bmp, TurnsTopDownRowsRound) {
   Bytes rows = rows5x2();
   bitmap_rows image;
   Bytes file = bmp(5, -2, 24, rows);
-  ASSERT_TRUE(read_bmp(file.data(), file.size(), image));
+  ASSERT_TRUE(read_bmp(file.data(), file.size(), image).ok);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(Bytes(image.bits.begin(), image.bits.begin() + 16), Bytes(rows.begin() + 16, rows.end()));
   EXPECT_EQ(Bytes(image.bits.begin() + 16, image.bits.end()), Bytes(rows.begin(), rows.begin() + 16));
@@ -70,7 +72,7 @@ TEST(read_bmp, TurnsTopDownRowsRound) {
 TEST(read_bmp, ReadsTheOldTwelveByteHeader) {
   Bytes file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24, 0, 7, 8, 9, 0};
   bitmap_rows image;
-  ASSERT_TRUE(read_bmp(file.data(), file.size(), image));
+  ASSERT_TRUE(read_bmp(file.data(), file.size(), image).ok);
   EXPECT_EQ(image.width, 1);
   EXPECT_EQ(image.bits, (Bytes{7, 8, 9, 0}));
 }
@@ -82,32 +84,37 @@ TEST(read_bmp, RefusesWhatIsNotAWhole24BitImage) {
   Bytes offset_beyond = bmp(5, 2, 24, rows);
   put32(offset_beyond, 10, 0xFFFFFFF0u);
   Bytes huge = bmp(0x7FFFFFFF, 0x7FFFFFFF, 24, rows);
-  const Bytes cases[] = {
-      bmp(5, 2, 32, Bytes(40, 1)),
-      bmp(5, 2, 8, rows),
-      bmp(5, 2, 24, rows, 1),
-      bmp(0, 2, 24, rows),
-      bmp(-5, 2, 24, rows),
-      bmp(5, 0, 24, rows),
-      cut(bmp(5, 2, 24, rows), 54 + 31),
-      cut(bmp(5, 2, 24, rows), 30),
-      bad_signature,
-      offset_beyond,
-      huge,
-      {},
+  const struct {
+    Bytes file;
+    image_fault reason;
+  } cases[] = {
+      {bmp(5, 2, 32, Bytes(40, 1)), image_fault::unsupported_kind},
+      {bmp(5, 2, 8, rows), image_fault::pixels_short},  // its colour table is not there
+      {bmp(5, 2, 24, rows, 1), image_fault::unsupported_kind},
+      {bmp(0, 2, 24, rows), image_fault::invalid_size},
+      {bmp(-5, 2, 24, rows), image_fault::invalid_size},
+      {bmp(5, 0, 24, rows), image_fault::invalid_size},
+      {cut(bmp(5, 2, 24, rows), 54 + 31), image_fault::pixels_short},
+      {cut(bmp(5, 2, 24, rows), 30), image_fault::info_short},
+      {bad_signature, image_fault::unsupported_kind},
+      {offset_beyond, image_fault::pixels_short},
+      {huge, image_fault::pixels_short},
+      {{}, image_fault::header_short},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     bitmap_rows image;
     image.width = 99;
-    EXPECT_FALSE(read_bmp(cases[i].data(), cases[i].size(), image)) << i;
+    const image_result r = read_bmp(cases[i].file.data(), cases[i].file.size(), image);
+    EXPECT_FALSE(r.ok) << i;
+    EXPECT_EQ(r.reason, cases[i].reason) << i;
     EXPECT_EQ(image.width, 99) << i;
     EXPECT_TRUE(image.bits.empty()) << i;
   }
 }
 
-TEST(load_bmp_file, FalseForAMissingFile) {
+TEST(load_bmp_file, RefusesAMissingFile) {
   bitmap_rows image;
-  EXPECT_FALSE(load_bmp_file("no\\such\\file.bmp", image));
+  EXPECT_EQ(load_bmp_file("no\\such\\file.bmp", image).reason, image_fault::cannot_open);
 }
 
 namespace {
@@ -162,7 +169,7 @@ TEST(decode_bmp32, WidensEveryDepthToThirtyTwoBits) {
   };
   for (const Case& c : cases) {
     bitmap32 image;
-    ASSERT_TRUE(decode_bmp32(c.file.data(), c.file.size(), image)) << c.name;
+    ASSERT_TRUE(decode_bmp32(c.file.data(), c.file.size(), image).ok) << c.name;
     EXPECT_EQ(image.width, 3) << c.name;
     EXPECT_EQ(image.height, 1) << c.name;
     EXPECT_EQ(image.bits_per_pixel, c.bits) << c.name;
@@ -176,7 +183,7 @@ TEST(decode_bmp32, KeepsBottomRowFirstForBothRowOrders) {
   for (int32_t height : {2, -2}) {
     bitmap32 image;
     const Bytes file = bmp(1, height, 24, rows);
-    ASSERT_TRUE(decode_bmp32(file.data(), file.size(), image)) << height;
+    ASSERT_TRUE(decode_bmp32(file.data(), file.size(), image).ok) << height;
     // Stored bottom-up, the first stored row is the bottom one; stored top-down, the last.
     EXPECT_EQ(pixel_at(image, 0, 0).r, height > 0 ? 1 : 2) << height;
     EXPECT_EQ(pixel_at(image, 0, 1).r, height > 0 ? 2 : 1) << height;
@@ -201,47 +208,52 @@ TEST(decode_bmp32, RefusesHostileAndUnsupportedHeaders) {
   struct Case {
     const char* name;
     Bytes file;
+    image_fault reason;
   };
+  using enum image_fault;
   const Case cases[] = {
-      {"54 bytes declaring 16384 x 16384 x 32", bmp(16384, 16384, 32, {})},
-      {"1 bit, every row held, 8193 square widening past the bound", bmp(8193, 8193, 1, Bytes(1028 * 8193, 0))},
-      {"declaring 2^31-1 square at 1 bit", bmp(0x7FFFFFFF, 0x7FFFFFFF, 1, Bytes(8, 0))},
-      {"height -2^31", with(ok, 22, 0x80000000u)},
-      {"8-bit run-length", bmp(2, 2, 8, Bytes(1000, 0), 1)},
-      {"4-bit run-length", bmp(2, 2, 4, Bytes(1000, 0), 2)},
-      {"bit fields", bmp(2, 2, 32, Bytes(1000, 0), 3)},
-      {"embedded JPEG", bmp(2, 2, 24, Bytes(1000, 0), 4)},
-      {"2 bits a pixel", bmp(2, 2, 2, Bytes(1000, 0))},
-      {"0 bits a pixel", bmp(2, 2, 0, Bytes(1000, 0))},
-      {"two planes", with16(ok, 26, 2)},
-      {"zero width", bmp(0, 2, 24, Bytes(16, 0))},
-      {"negative width", bmp(-2, 2, 24, Bytes(16, 0))},
-      {"zero height", bmp(2, 0, 24, Bytes(16, 0))},
-      {"rows cut short", cut(ok, ok.size() - 1)},
-      {"pixel offset past the end", with(ok, 10, 0xFFFFFFF0u)},
-      {"info header past the end", with(ok, 14, 0xFFFFFFF0u)},
-      {"info header of 39 bytes", with(ok, 14, 39)},
-      {"more colours than 8 bits index", with(ok8, 46, 257)},
-      {"colour table past the end", with(bmp(2, 2, 8, Bytes(8, 0)), 46, 256)},
-      {"old header declaring 65535 square", old_header},
-      {"no signature", with16(ok, 0, 0x4D42 + 1)},
-      {"file header only", cut(ok, 14)},
-      {"empty", {}},
+      {"54 bytes declaring 16384 x 16384 x 32", bmp(16384, 16384, 32, {}), pixels_short},
+      {"1 bit, every row held, 8193 square widening past the bound", bmp(8193, 8193, 1, Bytes(1028 * 8193, 0)),
+       too_large},
+      {"declaring 2^31-1 square at 1 bit", bmp(0x7FFFFFFF, 0x7FFFFFFF, 1, Bytes(8, 0)), pixels_short},
+      {"height -2^31", with(ok, 22, 0x80000000u), pixels_short},
+      {"8-bit run-length", bmp(2, 2, 8, Bytes(1000, 0), 1), unsupported_kind},
+      {"4-bit run-length", bmp(2, 2, 4, Bytes(1000, 0), 2), unsupported_kind},
+      {"bit fields", bmp(2, 2, 32, Bytes(1000, 0), 3), unsupported_kind},
+      {"embedded JPEG", bmp(2, 2, 24, Bytes(1000, 0), 4), unsupported_kind},
+      {"2 bits a pixel", bmp(2, 2, 2, Bytes(1000, 0)), invalid_size},
+      {"0 bits a pixel", bmp(2, 2, 0, Bytes(1000, 0)), invalid_size},
+      {"two planes", with16(ok, 26, 2), unsupported_kind},
+      {"zero width", bmp(0, 2, 24, Bytes(16, 0)), invalid_size},
+      {"negative width", bmp(-2, 2, 24, Bytes(16, 0)), invalid_size},
+      {"zero height", bmp(2, 0, 24, Bytes(16, 0)), invalid_size},
+      {"rows cut short", cut(ok, ok.size() - 1), pixels_short},
+      {"pixel offset past the end", with(ok, 10, 0xFFFFFFF0u), pixels_short},
+      {"info header past the end", with(ok, 14, 0xFFFFFFF0u), info_short},
+      {"info header of 39 bytes", with(ok, 14, 39), unsupported_kind},
+      {"more colours than 8 bits index", with(ok8, 46, 257), unsupported_kind},
+      {"colour table past the end", with(bmp(2, 2, 8, Bytes(8, 0)), 46, 256), pixels_short},
+      {"old header declaring 65535 square", old_header, pixels_short},
+      {"no signature", with16(ok, 0, 0x4D42 + 1), unsupported_kind},
+      {"file header only", cut(ok, 14), header_short},
+      {"empty", {}, header_short},
   };
   for (const Case& c : cases) {
     bitmap32 image;
     image.width = 99;
-    EXPECT_FALSE(decode_bmp32(c.file.data(), c.file.size(), image)) << c.name;
+    const image_result r = decode_bmp32(c.file.data(), c.file.size(), image);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.reason, c.reason) << c.name;
     EXPECT_EQ(image.width, 99) << c.name;
     EXPECT_TRUE(image.pixels.empty()) << c.name;
   }
   bitmap32 image;
-  EXPECT_TRUE(decode_bmp32(ok.data(), ok.size(), image));
-  EXPECT_TRUE(decode_bmp32(ok8.data(), ok8.size(), image));
-  EXPECT_FALSE(decode_bmp32(nullptr, 0, image));
+  EXPECT_TRUE(decode_bmp32(ok.data(), ok.size(), image).ok);
+  EXPECT_TRUE(decode_bmp32(ok8.data(), ok8.size(), image).ok);
+  EXPECT_EQ(decode_bmp32(nullptr, 0, image).reason, image_fault::header_short);
 }
 
-TEST(load_bmp32_file, FalseForAMissingFile) {
+TEST(load_bmp32_file, RefusesAMissingFile) {
   bitmap32 image;
-  EXPECT_FALSE(load_bmp32_file("no\\such\\file.bmp", image));
+  EXPECT_EQ(load_bmp32_file("no\\such\\file.bmp", image).reason, image_fault::cannot_open);
 }

@@ -71,7 +71,9 @@ TEST(LOADPCX, AcceptsOnlyPowerOfTwoSides) {
   for (const Case& c : cases) {
     Bytes file = pcx(c.xmin, c.ymin, c.xmax, c.ymax, Bytes(64, 1));
     pcx_image image;
-    EXPECT_EQ(decode_pcx(file.data(), file.size(), image), c.accepted) << c.xmax << "x" << c.ymax;
+    const image_result r = decode_pcx(file.data(), file.size(), image);
+    EXPECT_EQ(r.ok, c.accepted) << c.xmax << "x" << c.ymax;
+    EXPECT_EQ(r.reason, c.accepted ? image_fault::none : image_fault::not_power_of_two) << c.xmax << "x" << c.ymax;
     EXPECT_EQ(image.pixels != nullptr, c.accepted);
     if (c.accepted) {
       EXPECT_EQ(image.width, c.xmax + 1 - c.xmin);
@@ -94,7 +96,12 @@ TEST(LOADPCX, RefusesImagesAboveTheSizeLimit) {
   for (const Case& c : cases) {
     Bytes file = pcx(0, 0, c.xmax, c.ymax, {0xC2, 0x07});
     pcx_image image;
-    EXPECT_EQ(decode_pcx(file.data(), file.size(), image), c.accepted) << c.xmax << "x" << c.ymax;
+    const image_result r = decode_pcx(file.data(), file.size(), image);
+    EXPECT_EQ(r.ok, c.accepted) << c.xmax << "x" << c.ymax;
+    EXPECT_EQ(r.reason, c.accepted ? image_fault::none : image_fault::too_large) << c.xmax << "x" << c.ymax;
+    // The refusal names the size the header declared.
+    EXPECT_EQ(r.width, uint64_t(c.xmax) + 1);
+    EXPECT_EQ(r.height, uint64_t(c.ymax) + 1);
     EXPECT_EQ(image.pixels != nullptr, c.accepted);
     if (c.accepted) {
       EXPECT_EQ(indices_at(image, {0, 1, 2, 65535}), (std::vector<int>{7, 7, -1, -1}));
@@ -121,7 +128,7 @@ TEST(LOADPCX, DecodesRunPairsThroughThePalette) {
   for (const Case& c : cases) {
     Bytes file = pcx(0, 0, 3, 1, c.data);
     pcx_image image;
-    ASSERT_TRUE(decode_pcx(file.data(), file.size(), image));
+    ASSERT_TRUE(decode_pcx(file.data(), file.size(), image).ok);
     EXPECT_EQ(indices(image), c.expected);
   }
 }
@@ -129,18 +136,23 @@ TEST(LOADPCX, DecodesRunPairsThroughThePalette) {
 TEST(LOADPCX, StoresPaletteColourAndFourthByte48) {
   Bytes file = pcx(0, 0, 0, 0, {0xC1, 0xD0});
   pcx_image image;
-  ASSERT_TRUE(decode_pcx(file.data(), file.size(), image));
+  ASSERT_TRUE(decode_pcx(file.data(), file.size(), image).ok);
   EXPECT_EQ(Bytes(image.pixels.get(), image.pixels.get() + 4), (Bytes{0xD0, 0x2F, 0xD0 ^ 0x5A, 48}));
 }
 
-TEST(LOADPCX, FileWithoutRoomForHeaderAndPaletteStops) {
+TEST(LOADPCX, FileWithoutRoomForHeaderAndPaletteIsRefused) {
   Bytes file = pcx(0, 0, 0, 0, {});
   ASSERT_EQ(file.size(), 897u);
   pcx_image image;
-  EXPECT_TRUE(decode_pcx(file.data(), file.size(), image));  // no data: the pixel stays zero
+  EXPECT_TRUE(decode_pcx(file.data(), file.size(), image).ok);  // no data: the pixel stays zero
   EXPECT_EQ(indices(image), (std::vector<int>{-1}));
-  EXPECT_THROW(decode_pcx(file.data(), 896, image), RangeCheckError);
-  EXPECT_THROW(decode_pcx(file.data(), 0, image), RangeCheckError);
+  for (size_t size : {size_t{896}, size_t{0}}) {
+    pcx_image refused;
+    const image_result r = decode_pcx(file.data(), size, refused);
+    EXPECT_FALSE(r.ok) << size;
+    EXPECT_EQ(r.reason, image_fault::frame_short) << size;
+    EXPECT_EQ(refused.pixels, nullptr) << size;
+  }
 }
 
 TEST(POWER2, OneAndDoublingsOnly) {

@@ -213,7 +213,7 @@ TEST_F(ShowcaseData, ImagesDecodeWithTheReaders) {
     SCOPED_TRACE(file.filename().string());
     if (file.extension() == ".bmp") {
       Palvento::platform::bitmap_rows bmp;
-      ASSERT_TRUE(Palvento::platform::load_bmp_file(file.string(), bmp));
+      ASSERT_TRUE(Palvento::platform::load_bmp_file(file.string(), bmp).ok);
       EXPECT_TRUE(power_of_two(bmp.width) && power_of_two(bmp.height) && bmp.width % 4 == 0);
     } else if (file.extension() == ".tga") {
       run_length += file_bytes(file)[2] == 10;
@@ -280,7 +280,7 @@ TEST_F(ShowcaseData, FourLiveriesDifferClearly) {
   std::vector<std::array<int, 3>> paint;
   for (const char* name : {"mini00.bmp", "mini00C.bmp", "mini00A.bmp", "mini00B.bmp"}) {
     Palvento::platform::bitmap_rows bmp;
-    ASSERT_TRUE(Palvento::platform::load_bmp_file((root / "immagini" / name).string(), bmp));
+    ASSERT_TRUE(Palvento::platform::load_bmp_file((root / "immagini" / name).string(), bmp).ok);
     const uint8_t* p = &bmp.bits[96 * Palvento::platform::bmp_row_bytes(bmp.width) + 32 * 3];  // B, G, R
     paint.push_back({p[2], p[1], p[0]});
   }

@@ -1,5 +1,5 @@
-// The TGA reader on fixtures written here: decoded bytes, reader state and every failure
-// message with its caption, one box per failed image.
+// The TGA reader on fixtures written here: decoded bytes, reader state, every refusal's reason
+// from the bytes, and its message with caption from the file, one box per failed image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -35,7 +35,7 @@ Bytes image_of(const TGATEXTURE& t) { return Bytes(t.IMAGEDATA, t.IMAGEDATA + t.
 // Decodes and expects success without any box; returns the pixel bytes.
 Bytes decode_ok(const Bytes& file, TGATEXTURE& t) {
   testsupport::MessageBoxRecorder boxes;
-  EXPECT_TRUE(decode_tga(t, file.data(), file.size()));
+  EXPECT_TRUE(decode_tga(t, file.data(), file.size()).ok);
   EXPECT_TRUE(boxes.boxes.empty());
   Bytes pixels = image_of(t);
   free_image_data(t);
@@ -121,46 +121,50 @@ TEST(LOADTGA, EveryImageLengthSwapsEveryPixel) {
 struct FailureCase {
   const char* name;
   Bytes file;
+  image_fault reason;
   const char* text;
   const char* caption;
 };
 
-TEST(LOADTGA, EachFailureShowsOneBoxAndLeavesTheRecord) {
+TEST(LOADTGA, EachFailureHasItsReasonAndShowsOneBoxAndLeavesTheRecord) {
+  using enum image_fault;
   Bytes short2 = cut(tga(2, 2, 2, 24, BGR4), 29);
   Bytes header12 = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const FailureCase cases[] = {
-      {"ten bytes", Bytes(10, 0), "Could not read file header", "ERROR"},
-      {"empty", {}, "Could not read file header", "ERROR"},
+      {"ten bytes", Bytes(10, 0), header_short, "Could not read file header", "ERROR"},
+      {"empty", {}, header_short, "Could not read file header", "ERROR"},
       {"identification field", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[0] = 1; return b; }(),
-       "TGA file be type 2 or type 10", "Invalid Image"},
+       unsupported_kind, "TGA file be type 2 or type 10", "Invalid Image"},
       {"colour map", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[1] = 1; return b; }(),
-       "TGA file be type 2 or type 10", "Invalid Image"},
-      {"grey-scale type 3", tga(3, 2, 2, 8, {1, 2, 3, 4}), "TGA file be type 2 or type 10", "Invalid Image"},
-      {"colour-mapped type 1", tga(1, 2, 2, 8, {1, 2, 3, 4}), "TGA file be type 2 or type 10", "Invalid Image"},
+       unsupported_kind, "TGA file be type 2 or type 10", "Invalid Image"},
+      {"grey-scale type 3", tga(3, 2, 2, 8, {1, 2, 3, 4}), unsupported_kind, "TGA file be type 2 or type 10", "Invalid Image"},
+      {"colour-mapped type 1", tga(1, 2, 2, 8, {1, 2, 3, 4}), unsupported_kind, "TGA file be type 2 or type 10", "Invalid Image"},
       {"x origin", [] { Bytes b = tga(2, 2, 2, 24, BGR4); b[8] = 1; return b; }(),
-       "TGA file be type 2 or type 10", "Invalid Image"},
-      {"twelve header bytes", header12, "Could not read info header", "ERROR"},
-      {"five info bytes", cut(tga(10, 2, 2, 24, {}), 17), "Could not read info header", "ERROR"},
-      {"16-bit", tga(2, 2, 2, 16, Bytes(8, 0)), "Invalid texture information", "ERROR"},
-      {"width 0", tga(2, 0, 2, 24, BGR4), "Invalid texture information", "ERROR"},
-      {"height 0", tga(10, 2, 0, 32, BGR4), "Invalid texture information", "ERROR"},
-      {"type 2 one byte short", short2, "Could not read image data", "ERROR"},
-      {"type 2 beyond 32 bits", tga(2, 65535, 65535, 32, BGR4), "Could not allocate memory for image", "ERROR"},
-      {"type 10 beyond 32 bits", tga(10, 65535, 65535, 24, {0xFF, 1, 2, 3}), "Could not allocate memory for image",
+       unsupported_kind, "TGA file be type 2 or type 10", "Invalid Image"},
+      {"twelve header bytes", header12, info_short, "Could not read info header", "ERROR"},
+      {"five info bytes", cut(tga(10, 2, 2, 24, {}), 17), info_short, "Could not read info header", "ERROR"},
+      {"16-bit", tga(2, 2, 2, 16, Bytes(8, 0)), invalid_size, "Invalid texture information", "ERROR"},
+      {"width 0", tga(2, 0, 2, 24, BGR4), invalid_size, "Invalid texture information", "ERROR"},
+      {"height 0", tga(10, 2, 0, 32, BGR4), invalid_size, "Invalid texture information", "ERROR"},
+      {"type 2 one byte short", short2, pixels_short, "Could not read image data", "ERROR"},
+      {"type 2 beyond 32 bits", tga(2, 65535, 65535, 32, BGR4), too_large, "Could not allocate memory for image", "ERROR"},
+      {"type 10 beyond 32 bits", tga(10, 65535, 65535, 24, {0xFF, 1, 2, 3}), too_large,
+       "Could not allocate memory for image",
        "ERROR"},
-      {"type 2 large, short", tga(2, 30000, 30000, 32, BGR4), "Could not read image data", "ERROR"},
-      {"type 10 large, short", tga(10, 30000, 30000, 32, {0xFF, 1, 2, 3, 4}), "Could not read RLE header", "ERROR"},
-      {"no packet", tga(10, 2, 2, 24, {}), "Could not read RLE header", "ERROR"},
-      {"packets end early", tga(10, 2, 2, 24, {0x82, 1, 2, 3}), "Could not read RLE header", "ERROR"},
-      {"raw pixel short", tga(10, 2, 2, 24, {0x03, 1, 2, 3, 4, 5}), "Could not read image data", "ERROR"},
-      {"run colour short", tga(10, 2, 2, 32, {0x83, 1, 2, 3}), "Could not read from file", "ERROR"},
-      {"run of 5 over 4", tga(10, 2, 2, 24, {0x84, 1, 2, 3}), "Too many pixels read", "ERROR"},
+      {"type 2 large, short", tga(2, 30000, 30000, 32, BGR4), pixels_short, "Could not read image data", "ERROR"},
+      {"type 10 large, short", tga(10, 30000, 30000, 32, {0xFF, 1, 2, 3, 4}), rle_header_short, "Could not read RLE header", "ERROR"},
+      {"no packet", tga(10, 2, 2, 24, {}), rle_header_short, "Could not read RLE header", "ERROR"},
+      {"packets end early", tga(10, 2, 2, 24, {0x82, 1, 2, 3}), rle_header_short, "Could not read RLE header", "ERROR"},
+      {"raw pixel short", tga(10, 2, 2, 24, {0x03, 1, 2, 3, 4, 5}), pixels_short, "Could not read image data", "ERROR"},
+      {"run colour short", tga(10, 2, 2, 32, {0x83, 1, 2, 3}), rle_colour_short, "Could not read from file", "ERROR"},
+      {"run of 5 over 4", tga(10, 2, 2, 24, {0x84, 1, 2, 3}), too_many_pixels, "Too many pixels read", "ERROR"},
       {"raw of 5 over 4", tga(10, 2, 2, 24, {0x04, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
-       "Too many pixels read", "ERROR"},
+       too_many_pixels, "Too many pixels read", "ERROR"},
       // The fifth pixel is read before it would be stored: the short read is the fault.
       {"raw over 4 and short", tga(10, 2, 2, 24, {0x04, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
-       "Could not read image data", "ERROR"},
+       pixels_short, "Could not read image data", "ERROR"},
   };
+  testsupport::TempDir dir;
   for (const FailureCase& c : cases) {
     const Bytes& file = c.file;
     TGATEXTURE t{};
@@ -169,7 +173,15 @@ TEST(LOADTGA, EachFailureShowsOneBoxAndLeavesTheRecord) {
     t.TEXID = 5;
     t.WIDTH = 7;
     testsupport::MessageBoxRecorder boxes;
-    EXPECT_FALSE(decode_tga(t, file.data(), file.size())) << c.name;
+    // The decoder on bytes gives the reason and shows nothing.
+    const image_result r = decode_tga(t, file.data(), file.size());
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.reason, c.reason) << c.name;
+    EXPECT_TRUE(boxes.boxes.empty()) << c.name;
+    EXPECT_EQ(FTGA.data, nullptr) << c.name;
+    // LOADTGA shows it as its message box.
+    const std::string name = dir.write("failure.tga", std::string(file.begin(), file.end()));
+    EXPECT_FALSE(LOADTGA(t, name)) << c.name;
     ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes.boxes[0].text, c.text) << c.name;
     EXPECT_EQ(boxes.boxes[0].caption, c.caption) << c.name;
@@ -185,12 +197,17 @@ TEST(LOADTGA, EveryTruncationFailsWithExactlyOneBox) {
   // A type-10 file of raw and run packets, and the type-2 file of the same image.
   Bytes body = {0x01, 1, 2, 3, 4, 5, 6, 0x81, 7, 8, 9, 0x80, 10, 11, 12};
   Bytes files[] = {tga(10, 5, 1, 24, body), tga(2, 5, 1, 24, Bytes(15, 7))};
+  testsupport::TempDir dir;
   for (const Bytes& full : files) {
     for (size_t n = 0; n <= full.size(); ++n) {
       Bytes part = cut(full, n);
       TGATEXTURE t{};
       testsupport::MessageBoxRecorder boxes;
-      bool ok = decode_tga(t, part.data(), part.size());
+      const image_result r = decode_tga(t, part.data(), part.size());
+      EXPECT_EQ(r.ok, n == full.size()) << n;
+      EXPECT_EQ(r.ok, r.reason == image_fault::none) << n;
+      if (r.ok) free_image_data(t);
+      const bool ok = LOADTGA(t, dir.write("cut.tga", std::string(part.begin(), part.end())));
       EXPECT_EQ(ok, n == full.size()) << n;
       EXPECT_EQ(boxes.boxes.size(), ok ? 0u : 1u) << n;
       if (ok) free_image_data(t);

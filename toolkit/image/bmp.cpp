@@ -33,8 +33,9 @@ struct bmp_layout {
   uint64_t row_bytes = 0;
 };
 
-bool parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
-  if (!data || size < FILE_HEADER_SIZE + CORE_HEADER_SIZE || data[0] != 'B' || data[1] != 'M') return false;
+image_fault parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
+  if (!data || size < FILE_HEADER_SIZE + CORE_HEADER_SIZE) return image_fault::header_short;
+  if (data[0] != 'B' || data[1] != 'M') return image_fault::unsupported_kind;
   const uint32_t pixel_offset = u32(data + 10);
   const uint8_t* info = data + FILE_HEADER_SIZE;
   const uint32_t info_size = u32(info);
@@ -47,7 +48,8 @@ bool parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
     l.bit_count = u16(info + 10);
     l.table_entry = 3;
   } else {
-    if (info_size < INFO_HEADER_SIZE || info_size > size - FILE_HEADER_SIZE) return false;
+    if (info_size < INFO_HEADER_SIZE) return image_fault::unsupported_kind;
+    if (info_size > size - FILE_HEADER_SIZE) return image_fault::info_short;
     l.width = static_cast<int32_t>(u32(info + 4));
     l.height = static_cast<int32_t>(u32(info + 8));
     l.planes = u16(info + 12);
@@ -56,18 +58,19 @@ bool parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
     colours_used = u32(info + 32);
   }
   const uint16_t b = l.bit_count;
-  if (compression != BI_RGB || l.planes != 1 || l.width <= 0 || l.height == 0) return false;
-  if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return false;
+  if (compression != BI_RGB || l.planes != 1) return image_fault::unsupported_kind;
+  if (l.width <= 0 || l.height == 0) return image_fault::invalid_size;
+  if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return image_fault::invalid_size;
   l.top_down = l.height < 0;
   if (l.top_down) l.height = -l.height;
 
   // The colour table follows the info header; a depth of 8 bits or fewer indexes into it.
   if (b <= 8) {
     const uint32_t most = 1u << b;
-    if (colours_used > most) return false;
+    if (colours_used > most) return image_fault::unsupported_kind;
     l.table_entries = colours_used ? colours_used : most;
     const uint64_t table_at = FILE_HEADER_SIZE + uint64_t{info_size};
-    if (table_at + uint64_t{l.table_entries} * l.table_entry > size) return false;
+    if (table_at + uint64_t{l.table_entries} * l.table_entry > size) return image_fault::pixels_short;
     l.table = data + table_at;
   }
 
@@ -75,10 +78,15 @@ bool parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
   // most 2^31 rows, so the product cannot wrap. The file must hold every row.
   l.row_bytes = (static_cast<uint64_t>(l.width) * b + 31) / 32 * 4;
   const uint64_t pixel_bytes = l.row_bytes * static_cast<uint64_t>(l.height);
-  if (pixel_offset > size || pixel_bytes > size - pixel_offset) return false;
+  if (pixel_offset > size || pixel_bytes > size - pixel_offset) return image_fault::pixels_short;
   l.rows = data + pixel_offset;
   out = l;
-  return true;
+  return image_fault::none;
+}
+
+// The result of a layout that stopped at `reason`.
+image_result refused(image_fault reason, const bmp_layout& l) {
+  return image_refused(reason, static_cast<uint64_t>(l.width), static_cast<uint64_t>(l.height));
 }
 
 // The stored row that holds image row y counted from the bottom.
@@ -89,28 +97,31 @@ const uint8_t* stored_row(const bmp_layout& l, int64_t y) {
 
 }  // namespace
 
-bool read_bmp(const uint8_t* data, size_t size, bitmap_rows& image) {
+image_result read_bmp(const uint8_t* data, size_t size, bitmap_rows& image) {
   bmp_layout l;
-  if (!parse_layout(data, size, l) || l.bit_count != 24) return false;
+  if (image_fault f = parse_layout(data, size, l); f != image_fault::none) return refused(f, l);
+  if (l.bit_count != 24) return refused(image_fault::unsupported_kind, l);
   const size_t row_bytes = static_cast<size_t>(l.row_bytes);
   image.width = static_cast<int32_t>(l.width);
   image.height = static_cast<int32_t>(l.height);
   image.bits.resize(row_bytes * static_cast<size_t>(l.height));
   for (int64_t y = 0; y < l.height; ++y) std::memcpy(image.bits.data() + y * row_bytes, stored_row(l, y), row_bytes);
-  return true;
+  return image_ok(image.width, image.height);
 }
 
-bool load_bmp_file(const std::string& name, bitmap_rows& image) {
+image_result load_bmp_file(const std::string& name, bitmap_rows& image) {
   std::vector<uint8_t> bytes;
-  return read_file_bytes(name, bytes) && read_bmp(bytes.data(), bytes.size(), image);
+  if (!read_file_bytes(name, bytes)) return image_refused(image_fault::cannot_open);
+  return read_bmp(bytes.data(), bytes.size(), image);
 }
 
-bool decode_bmp32(const uint8_t* data, size_t size, bitmap32& image) {
+image_result decode_bmp32(const uint8_t* data, size_t size, bitmap32& image) {
   bmp_layout l;
-  if (!parse_layout(data, size, l)) return false;
+  if (image_fault f = parse_layout(data, size, l); f != image_fault::none) return refused(f, l);
   // Images of few bits per pixel widen a lot: the result has a bound of its own.
+  if (check_image_size(l.width, l.height, 4, MAX_BMP32_BYTES) != image_fault::none)
+    return refused(image_fault::too_large, l);
   const uint64_t out_bytes = static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height) * 4;
-  if (out_bytes > MAX_BMP32_BYTES) return false;
 
   std::vector<bmp_colour> colours(l.table_entries);
   for (size_t i = 0; i < l.table_entries; ++i) {
@@ -155,12 +166,13 @@ bool decode_bmp32(const uint8_t* data, size_t size, bitmap32& image) {
   image.bits_per_pixel = bits;
   image.colours = std::move(colours);
   image.pixels = std::move(pixels);
-  return true;
+  return image_ok(width, height);
 }
 
-bool load_bmp32_file(const std::string& name, bitmap32& image) {
+image_result load_bmp32_file(const std::string& name, bitmap32& image) {
   std::vector<uint8_t> bytes;
-  return read_file_bytes(name, bytes) && decode_bmp32(bytes.data(), bytes.size(), image);
+  if (!read_file_bytes(name, bytes)) return image_refused(image_fault::cannot_open);
+  return decode_bmp32(bytes.data(), bytes.size(), image);
 }
 
 }  // namespace Palvento::platform

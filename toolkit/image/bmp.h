@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <palvento/image/image_result.h>
+
 namespace Palvento::platform {
 
 // The 24-bit image as a texture takes it: the pixel rows as the file stores them.
@@ -19,13 +21,13 @@ struct bitmap_rows {
 // Bytes of one stored 24-bit row: 3 per pixel, padded to a multiple of 4.
 inline size_t bmp_row_bytes(int32_t width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
 
-// Reads a 24-bit uncompressed BMP held in memory. False for anything else (another depth,
-// compression, a header or pixel array the bytes do not hold); `image` is then unchanged.
-// Rows stored top row first are turned round, so `bits` is always bottom row first.
-bool read_bmp(const uint8_t* data, size_t size, bitmap_rows& image);
+// Reads a 24-bit uncompressed BMP held in memory. Refused with its reason for anything else
+// (another depth, compression, a header or pixel array the bytes do not hold); `image` is then
+// unchanged. Rows stored top row first are turned round, so `bits` is always bottom row first.
+image_result read_bmp(const uint8_t* data, size_t size, bitmap_rows& image);
 
-// read_bmp on the file's bytes; false also when it cannot be opened or read.
-bool load_bmp_file(const std::string& name, bitmap_rows& image);
+// read_bmp on the file's bytes; refused (cannot_open) also when it cannot be opened or read.
+image_result load_bmp_file(const std::string& name, bitmap_rows& image);
 
 // An image of any depth the decoder takes, widened to 32 bits per pixel.
 struct bmp_colour {
@@ -45,15 +47,15 @@ struct bitmap32 {
 // The largest image decode_bmp32 makes (the 32-bit pixels: 8192 x 8192), whatever the file
 // declares. A 1-bit file widens 32 times, so the bytes at hand alone do not bound it; a button
 // image or cursor is far smaller, and the shape scan copies the image twice more.
-constexpr size_t MAX_BMP32_BYTES = size_t{1} << 28;
+constexpr size_t MAX_BMP32_BYTES = MAX_RGBA_IMAGE_BYTES;
 
-// Decodes an uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits held in memory. False, with
-// `image` unchanged, for compressed images (run-length, bit fields), one plane count other than 1,
-// a colour table of more entries than the depth can index, and any header, colour table or pixel
-// array that the bytes do not hold or that would exceed MAX_BMP32_BYTES.
-bool decode_bmp32(const uint8_t* data, size_t size, bitmap32& image);
+// Decodes an uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits held in memory. Refused with
+// its reason, `image` unchanged, for compressed images (run-length, bit fields), one plane count
+// other than 1, a colour table of more entries than the depth can index, and any header, colour
+// table or pixel array that the bytes do not hold or that would exceed MAX_BMP32_BYTES.
+image_result decode_bmp32(const uint8_t* data, size_t size, bitmap32& image);
 
-// decode_bmp32 on the file's bytes; false also when it cannot be opened or read.
-bool load_bmp32_file(const std::string& name, bitmap32& image);
+// decode_bmp32 on the file's bytes; refused (cannot_open) also when it cannot be opened or read.
+image_result load_bmp32_file(const std::string& name, bitmap32& image);
 
 }  // namespace Palvento::platform

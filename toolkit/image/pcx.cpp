@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include <palvento/image/pixelswap.h>
 
@@ -12,10 +11,6 @@ namespace Palvento {
 namespace {
 
 constexpr BYTE PCX_FOURTH_BYTE = 48;
-// The largest image decoded: 8192 x 8192 pixels (256 MiB of pixels). The header's 16-bit
-// edges can declare 65536 x 65536, which a file of under a kilobyte would otherwise turn into
-// a 16 GiB buffer; no texture of such a size could be made from it anyway.
-constexpr size_t MAX_PCX_PIXELS = size_t{1} << 26;
 
 uint16_t word_at(const BYTE* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -53,25 +48,30 @@ void SWAPRGB(void* DATA, LONGINT SIZE) {
   if (SIZE > 0) swap_pixels_in_place(static_cast<BYTE*>(DATA), static_cast<size_t>(SIZE));
 }
 
-bool pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height) {
+image_result pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height) {
   PCXHEADER h = read_pcx_header(header);
   width = h.XMAX + 1 - h.XMIN;
   height = h.YMAX + 1 - h.YMIN;
-  if (!(POWER2(width) && POWER2(height))) return false;
-  return static_cast<size_t>(width) * static_cast<size_t>(height) <= MAX_PCX_PIXELS;
+  if (!(POWER2(width) && POWER2(height))) return image_refused(image_fault::not_power_of_two);
+  // The header's 16-bit edges can declare 65536 x 65536, which a file of under a kilobyte would
+  // otherwise turn into a 16 GiB buffer.
+  if (check_image_size(width, height, 4, MAX_RGBA_IMAGE_BYTES) != image_fault::none)
+    return image_refused(image_fault::too_large, width, height);
+  return image_ok(width, height);
 }
 
 size_t pcx_data_needed(LONGINT width, LONGINT height) {
   return 2 * static_cast<size_t>(width) * static_cast<size_t>(height);
 }
 
-bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
-                      pcx_image& image) {
+image_result decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
+                              pcx_image& image) {
   LONGINT width, height;
-  if (!pcx_image_size(header, width, height)) return false;
+  const image_result size = pcx_image_size(header, width, height);
+  if (!size.ok) return size;
   const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
   BYTE* out = static_cast<BYTE*>(std::malloc(total * 4));
-  if (!out) throw std::bad_alloc();
+  if (!out) return image_refused(image_fault::no_memory, width, height);
   image.width = width;
   image.height = height;
   image.pixels.reset(out);
@@ -101,11 +101,11 @@ bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, co
     }
   }
   std::memset(out + written * 4, 0, (total - written) * 4);
-  return true;
+  return size;
 }
 
-bool decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
-  if (size < PCX_FRAME_SIZE) range_check_error();
+image_result decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
+  if (size < PCX_FRAME_SIZE) return image_refused(image_fault::frame_short);
   return decode_pcx_parts(file, file + PCX_HEADER_SIZE, size - PCX_FRAME_SIZE, file + size - PCX_PALETTE_SIZE,
                           image);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <palvento/core/checked.h>
+#include <palvento/image/image_result.h>
 #include <palvento/core/types.h>
 
 namespace Palvento {
@@ -58,28 +59,28 @@ void SWAPRGB(void* DATA, LONGINT SIZE);
 // Reads the header of a PCX file held in memory.
 PCXHEADER read_pcx_header(const BYTE* file);
 
-// Decodes a PCX file held in memory into `image`. False, with no pixels, when a side is not a
-// power of two or the image holds more than 8192 x 8192 pixels. A file shorter than header,
-// palette marker and palette (897 bytes) stops the program with a range-check error. Pixels
-// the data does not reach are zero; a run pair cut off by the end of the data ends the
-// decoding.
-bool decode_pcx(const BYTE* file, size_t size, pcx_image& image);
+// Decodes a PCX file held in memory into `image`. Refused, with no pixels: a side not a power
+// of two (not_power_of_two), more than 8192 x 8192 pixels (too_large), a file shorter than
+// header, palette marker and palette, 897 bytes (frame_short), no memory for the pixels
+// (no_memory). Pixels the data does not reach are zero; a run pair cut off by the end of the
+// data ends the decoding.
+image_result decode_pcx(const BYTE* file, size_t size, pcx_image& image);
 
 // The parts of a PCX file besides its pixel data: header, palette marker byte and palette.
 inline constexpr size_t PCX_HEADER_SIZE = 128;
 inline constexpr size_t PCX_PALETTE_SIZE = 768;
 inline constexpr size_t PCX_FRAME_SIZE = PCX_HEADER_SIZE + 1 + PCX_PALETTE_SIZE;
 
-// The image size the 128-byte header declares; false when decode_pcx would refuse it (a side
+// The image size the 128-byte header declares; refused as decode_pcx would refuse it (a side
 // not a power of two, more than 8192 x 8192 pixels).
-bool pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height);
+image_result pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height);
 
 // The most run-length bytes an image of that size can use: a run pair for every pixel. Bytes
 // beyond them are never decoded, so a reader need not fetch them.
 size_t pcx_data_needed(LONGINT width, LONGINT height);
 
 // decode_pcx on the parts: the header, `data_size` bytes of run-length data and the palette.
-bool decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
-                      pcx_image& image);
+image_result decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
+                              pcx_image& image);
 
 }  // namespace Palvento

@@ -1,5 +1,5 @@
-// The TGA reader: header checks, the uncompressed and the run-length decoder, and the file
-// wrapper. Every failure shows one message box and makes the result false.
+// The TGA reader: header checks, the uncompressed and the run-length decoder on bytes (each
+// failure a reason), and the named routines that show a reason as one message box.
 #include <palvento/image/tga.h>
 
 #include <GL/gl.h>
@@ -18,9 +18,32 @@ namespace Palvento {
 
 namespace {
 
-void show_failure(const char* text, const char* caption = "ERROR") {
+// The message box that shows a reason, with the texts and captions users of the reader know.
+void show_failure(image_fault reason) {
+  const char* caption = "ERROR";
+  const char* text = "Could not read image data";
+  switch (reason) {
+    case image_fault::cannot_open: text = "Could not open texture file"; break;
+    case image_fault::header_short: text = "Could not read file header"; break;
+    case image_fault::unsupported_kind:
+      text = "TGA file be type 2 or type 10";
+      caption = "Invalid Image";
+      break;
+    case image_fault::info_short: text = "Could not read info header"; break;
+    case image_fault::invalid_size: text = "Invalid texture information"; break;
+    case image_fault::too_large:
+    case image_fault::no_memory: text = "Could not allocate memory for image"; break;
+    case image_fault::no_colour_memory: text = "Could not allocate memory for color buffer"; break;
+    case image_fault::rle_header_short: text = "Could not read RLE header"; break;
+    case image_fault::rle_colour_short: text = "Could not read from file"; break;
+    case image_fault::too_many_pixels: text = "Too many pixels read"; break;
+    default: break;
+  }
   platform::message_box(text, caption, platform::MB_OK);
 }
+
+// The result of a decode that stopped at `reason`, with the size the header declared so far.
+image_result refused(image_fault reason) { return image_refused(reason, TGA.WIDTH, TGA.HEIGH); }
 
 size_t bytes_left() { return FTGA.size - FTGA.pos; }
 
@@ -49,35 +72,24 @@ void fill_pixels(BYTE* dst, size_t count, const BYTE* rgb, unsigned bytes_per_pi
   }
 }
 
+// The declared size's check, shared by the decoders and the file reader.
+image_fault check_tga_size(uint64_t width, uint64_t height, unsigned bytes_per_pixel) {
+  return check_image_size(width, height, bytes_per_pixel, MAX_TGA_IMAGE_BYTES);
+}
+
 // The common start of both decoders up to the size of the pixel buffer: reads and checks the
-// image header. False after its message. A declared size beyond 32 bits can never be
-// allocated, so it fails here as "no memory" before anything is obtained.
-bool read_image_spec() {
-  if (read_tga(TGA.HEADER.data(), 6) < 6) {
-    show_failure("Could not read info header");
-    return false;
-  }
+// image header. A declared size beyond the cap is refused here, before anything is obtained.
+image_fault read_image_spec() {
+  TGA.WIDTH = TGA.HEIGH = 0;
+  if (read_tga(TGA.HEADER.data(), 6) < 6) return image_fault::info_short;
   TGA.WIDTH = TGA.HEADER[1] * 256u + TGA.HEADER[0];
   TGA.HEIGH = TGA.HEADER[3] * 256u + TGA.HEADER[2];
   TGA.BPP = TGA.HEADER[4];
-  if (TGA.WIDTH == 0 || TGA.HEIGH == 0 || (TGA.BPP != 24 && TGA.BPP != 32)) {
-    show_failure("Invalid texture information");
-    return false;
-  }
+  if (TGA.WIDTH == 0 || TGA.HEIGH == 0 || (TGA.BPP != 24 && TGA.BPP != 32)) return image_fault::invalid_size;
   TGA.BYTESPERPIXEL = TGA.BPP / 8;
-  uint64_t size = uint64_t{TGA.BYTESPERPIXEL} * TGA.WIDTH * TGA.HEIGH;
-  if (size > UINT32_MAX) {
-    show_failure("Could not allocate memory for image");
-    return false;
-  }
-  TGA.IMAGESIZE = static_cast<LONGWORD>(size);
-  return true;
-}
-
-BYTE* allocate_image() {
-  BYTE* image = static_cast<BYTE*>(std::malloc(TGA.IMAGESIZE));
-  if (!image) show_failure("Could not allocate memory for image");
-  return image;
+  if (image_fault f = check_tga_size(TGA.WIDTH, TGA.HEIGH, TGA.BYTESPERPIXEL); f != image_fault::none) return f;
+  TGA.IMAGESIZE = TGA.BYTESPERPIXEL * TGA.WIDTH * TGA.HEIGH;
+  return image_fault::none;
 }
 
 void hand_over(TGATEXTURE& texture, BYTE* image) {
@@ -92,14 +104,14 @@ void hand_over(TGATEXTURE& texture, BYTE* image) {
 // `out` (only counted when Store is false). Null on success, else the message of the first
 // fault, found in the order the packets are read: header, pixel bytes, then the pixel count.
 template <bool Store>
-const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* colour) {
+image_fault run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* colour) {
   const BYTE* p = FTGA.data + FTGA.pos;
   const BYTE* end = FTGA.data + FTGA.size;
   uint64_t current = 0;
-  const char* fault = nullptr;
+  image_fault fault = image_fault::none;
   while (current < pixel_count) {
     if (p == end) {
-      fault = "Could not read RLE header";
+      fault = image_fault::rle_header_short;
       break;
     }
     unsigned header = *p++;
@@ -113,13 +125,13 @@ const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* col
       current += k;
       if (k < n) {
         // Each pixel is read before it is stored, so a short read wins over the count.
-        fault = k == whole ? "Could not read image data" : "Too many pixels read";
+        fault = k == whole ? image_fault::pixels_short : image_fault::too_many_pixels;
         break;
       }
     } else {
       uint64_t n = header - 127;
       if (static_cast<size_t>(end - p) < bpp) {
-        fault = "Could not read from file";
+        fault = image_fault::rle_colour_short;
         break;
       }
       uint64_t k = std::min(n, room);
@@ -133,7 +145,7 @@ const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* col
       p += bpp;
       current += k;
       if (k < n) {
-        fault = "Too many pixels read";
+        fault = image_fault::too_many_pixels;
         break;
       }
     }
@@ -142,75 +154,79 @@ const char* run_packets(BYTE* out, uint64_t pixel_count, unsigned bpp, BYTE* col
   return fault;
 }
 
-}  // namespace
-
-BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
-  if (!read_image_spec()) return false;
+// The type-2 decoder, reading FTGA from after the first 12 bytes.
+image_result decode_uncompressed(TGATEXTURE& texture) {
+  if (image_fault f = read_image_spec(); f != image_fault::none) return refused(f);
   // The file must hold the whole image before a buffer of that size is obtained.
-  if (bytes_left() < TGA.IMAGESIZE) {
-    show_failure("Could not read image data");
-    return false;
-  }
-  BYTE* image = allocate_image();
-  if (!image) return false;
+  if (bytes_left() < TGA.IMAGESIZE) return refused(image_fault::pixels_short);
+  BYTE* image = static_cast<BYTE*>(std::malloc(TGA.IMAGESIZE));
+  if (!image) return refused(image_fault::no_memory);
   copy_swapped_pixels(FTGA.data + FTGA.pos, image, TGA.IMAGESIZE / TGA.BYTESPERPIXEL, TGA.BYTESPERPIXEL);
   FTGA.pos += TGA.IMAGESIZE;
-  hand_over(TEXTURE, image);
+  hand_over(texture, image);
   close_tga();
-  return true;
+  return image_ok(texture.WIDTH, texture.HEIGHT);
 }
 
-BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
-  if (!read_image_spec()) return false;
+// The type-10 decoder, reading as decode_uncompressed.
+image_result decode_compressed(TGATEXTURE& texture) {
+  if (image_fault f = read_image_spec(); f != image_fault::none) return refused(f);
   uint64_t pixel_count = uint64_t{TGA.HEIGH} * TGA.WIDTH;
   unsigned bpp = TGA.BYTESPERPIXEL;
   // Every packet takes at least a header and one pixel and gives at most 128 pixels. When the
-  // rest of the file cannot reach the pixel count, the decode must fail: find its message by
+  // rest of the file cannot reach the pixel count, the decode must fail: find its reason by
   // reading the packets without storing them, and obtain no buffer.
   if (pixel_count > 128 * (bytes_left() / (1 + bpp))) {
-    if (const char* fault = run_packets<false>(nullptr, pixel_count, bpp, nullptr)) {
-      show_failure(fault);
-      return false;
-    }
+    image_fault fault = run_packets<false>(nullptr, pixel_count, bpp, nullptr);
+    if (fault != image_fault::none) return refused(fault);
   }
-  BYTE* image = allocate_image();
-  if (!image) return false;
+  BYTE* image = static_cast<BYTE*>(std::malloc(TGA.IMAGESIZE));
+  if (!image) return refused(image_fault::no_memory);
   BYTE* colour = static_cast<BYTE*>(std::malloc(bpp));
   if (!colour) {
     std::free(image);
-    show_failure("Could not allocate memory for color buffer");
-    return false;
+    return refused(image_fault::no_colour_memory);
   }
-  const char* fault = run_packets<true>(image, pixel_count, bpp, colour);
+  image_fault fault = run_packets<true>(image, pixel_count, bpp, colour);
   std::free(colour);
-  if (fault) {
+  if (fault != image_fault::none) {
     std::free(image);
-    show_failure(fault);
-    return false;
+    return refused(fault);
   }
-  hand_over(TEXTURE, image);
+  hand_over(texture, image);
   close_tga();
-  return true;
+  return image_ok(texture.WIDTH, texture.HEIGHT);
 }
 
-BOOLEAN decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size) {
+}  // namespace
+
+BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
+  image_result r = decode_uncompressed(TEXTURE);
+  if (!r.ok) show_failure(r.reason);
+  return r.ok;
+}
+
+BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
+  image_result r = decode_compressed(TEXTURE);
+  if (!r.ok) show_failure(r.reason);
+  return r.ok;
+}
+
+image_result decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size) {
   FTGA = {data, size, 0};
+  TGA.WIDTH = TGA.HEIGH = 0;
+  image_result r;
   if (read_tga(TGAHEADER.HEADER.data(), 12) < 12) {
-    show_failure("Could not read file header");
-    close_tga();
-    return false;
-  }
-  BOOLEAN ok;
-  if (std::memcmp(TGAHEADER.HEADER.data(), UTGACOMPARE.data(), 12) == 0) {
-    ok = LOADUNCOMPRESSEDTGA(texture, "");
+    r = refused(image_fault::header_short);
+  } else if (std::memcmp(TGAHEADER.HEADER.data(), UTGACOMPARE.data(), 12) == 0) {
+    r = decode_uncompressed(texture);
   } else if (std::memcmp(TGAHEADER.HEADER.data(), CTGACOMPARE.data(), 12) == 0) {
-    ok = LOADCOMPRESSEDTGA(texture, "");
+    r = decode_compressed(texture);
   } else {
-    show_failure("TGA file be type 2 or type 10", "Invalid Image");
-    ok = false;
+    r = refused(image_fault::unsupported_kind);
   }
-  if (!ok) close_tga();
-  return ok;
+  if (!r.ok) close_tga();
+  return r;
 }
 
 namespace {
@@ -228,8 +244,8 @@ std::vector<uint8_t> read_tga_bytes(const platform::data_file& file) {
   const uint64_t width = bytes[13] * 256u + bytes[12], height = bytes[15] * 256u + bytes[14];
   const unsigned bpp = bytes[16] / 8u;
   if (!(raw || rle) || (bpp != 3 && bpp != 4)) return bytes;
-  // The decoders refuse an image beyond 32 bits of bytes before reading any pixel.
-  if (uint64_t{bpp} * width * height > UINT32_MAX) return bytes;
+  // The decoders refuse an image beyond their cap before reading any pixel.
+  if (check_tga_size(width, height, bpp) != image_fault::none) return bytes;
   const uint64_t needed = width * height * (rle ? 1 + bpp : bpp);
   const uint64_t rest = std::min(needed, file.size - HEADERS);
   bytes.resize(HEADERS + rest);
@@ -242,7 +258,7 @@ std::vector<uint8_t> read_tga_bytes(const platform::data_file& file) {
 BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
   platform::data_file file;
   if (!platform::open_data_file(FILENAME, file)) {
-    show_failure("Could not open texture file");
+    show_failure(image_fault::cannot_open);
     return false;
   }
   std::vector<uint8_t> bytes;
@@ -253,7 +269,9 @@ BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
     throw;
   }
   platform::close_data_file(file);
-  return decode_tga(TEXTURE, bytes.data(), bytes.size());
+  image_result r = decode_tga(TEXTURE, bytes.data(), bytes.size());
+  if (!r.ok) show_failure(r.reason);
+  return r.ok;
 }
 
 void free_image_data(TGATEXTURE& texture) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <palvento/core/checked.h>
+#include <palvento/image/image_result.h>
 #include <palvento/image/tgatexture.h>
 #include <palvento/core/types.h>
 
@@ -52,15 +53,16 @@ inline constexpr CheckedArray<BYTE, 0, 11> CTGACOMPARE{{0, 0, 10, 0, 0, 0, 0, 0,
 // A failure shows one message box and returns false, leaving TEXTURE as it was.
 BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 
-// The decoder of type 2, run by the reader with FTGA positioned after the first 12 bytes. It
-// reads FTGA only; the name is not used.
+// The decoder of type 2, run with FTGA positioned after the first 12 bytes. It reads FTGA only;
+// the name is not used. A failure shows one message box.
 BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 // The decoder of type 10 (run-length packets), run and reading as LOADUNCOMPRESSEDTGA.
 BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 
-// LOADTGA on an image already in memory: the same checks, messages and result, from the
-// header on.
-BOOLEAN decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size);
+// Decodes a TGA file held in memory with LOADTGA's checks, from the header on, and shows
+// nothing: the result carries the reason of a failure (which LOADTGA shows as its message box),
+// and TEXTURE is then as it was. On success the caller owns IMAGEDATA.
+image_result decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size);
 
 // Frees a decoded image's pixel buffer and clears the pointer.
 void free_image_data(TGATEXTURE& texture);

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
+#include <palvento/core/fatal.h>
 #include <palvento/render/glcontext.h>
 #include <palvento/image/pcx.h>
 #include <palvento/io/filebytes.h>
@@ -28,15 +30,16 @@ namespace {
 
 // Decodes the open file reading the header first, then only what the header's image can use:
 // the palette at the end and at most a run pair per pixel of the data before it.
-bool read_pcx(const platform::data_file& file, pcx_image& image) {
-  if (file.size < PCX_FRAME_SIZE) range_check_error();
+image_result read_pcx(const platform::data_file& file, pcx_image& image) {
+  if (file.size < PCX_FRAME_SIZE) return image_refused(image_fault::frame_short);
   BYTE header[PCX_HEADER_SIZE];
-  if (platform::read_data(file, 0, header, sizeof header) < sizeof header) return false;
+  if (platform::read_data(file, 0, header, sizeof header) < sizeof header)
+    return image_refused(image_fault::cannot_open);
   LONGINT width, height;
-  if (!pcx_image_size(header, width, height)) return false;
+  if (image_result size = pcx_image_size(header, width, height); !size.ok) return size;
   BYTE palette[PCX_PALETTE_SIZE];
   if (platform::read_data(file, file.size - PCX_PALETTE_SIZE, palette, sizeof palette) < sizeof palette)
-    return false;
+    return image_refused(image_fault::cannot_open);
   // The data lies between the header and the palette marker; no more than the file holds.
   std::vector<uint8_t> data(std::min<uint64_t>(file.size - PCX_FRAME_SIZE, pcx_data_needed(width, height)));
   data.resize(platform::read_data(file, PCX_HEADER_SIZE, data.data(), data.size()));
@@ -50,7 +53,7 @@ LONGWORD LOADPCX(const std::string& FN) {
   platform::data_file file;
   if (!platform::open_data_file(FN, file)) throw InOutError("Could not open file " + FN);
   pcx_image image;
-  bool decoded;
+  image_result decoded;
   try {
     decoded = read_pcx(file, image);
   } catch (...) {
@@ -58,7 +61,11 @@ LONGWORD LOADPCX(const std::string& FN) {
     throw;
   }
   platform::close_data_file(file);
-  if (!decoded) return 0;
+  // A file too short for its fixed parts is a range-check stop and no memory is the program's
+  // out-of-memory stop; every other refusal gives no texture, silently.
+  if (decoded.reason == image_fault::frame_short) range_check_error();
+  if (decoded.reason == image_fault::no_memory) throw std::bad_alloc();
+  if (!decoded.ok) return 0;
   return LOADTEXTURERGBA(image.width, image.height, image.pixels.get());
 }
 

@@ -73,7 +73,7 @@ int region_kind(const region_shape& shape) {
 
 HANDLE load_bitmap_file(const std::string& name) {
   bitmap32 image;
-  if (!file_exists(name) || !load_bmp32_file(name, image)) return 0;
+  if (!file_exists(name) || !load_bmp32_file(name, image).ok) return 0;
   GdiObject bmp;
   bmp.kind = GdiKind::BITMAP;
   bmp.width = image.width;

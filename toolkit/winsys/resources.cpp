@@ -46,7 +46,7 @@ HANDLE load_standard_cursor(int resource) {
 // serve as the class icon.
 HANDLE load_cursor_from_file(const char* file_name) {
   bitmap32 bmp;
-  if (!file_name || !file_exists(file_name) || !load_bmp32_file(file_name, bmp) || !winsys::ensure_native()) return 0;
+  if (!file_name || !file_exists(file_name) || !load_bmp32_file(file_name, bmp).ok || !winsys::ensure_native()) return 0;
   bool has_alpha = false;
   if (bmp.bits_per_pixel == 32)
     for (size_t i = 3; i < bmp.pixels.size() && !has_alpha; i += 4) has_alpha = bmp.pixels[i] != 0;
