@@ -271,32 +271,19 @@ std::vector<uint8_t> glb_bytes(const scene& s) {
   return out;
 }
 
-bool write_gltf(const scene& s, const std::string& path, std::string& error) {
+std::vector<output_file> gltf_files(const scene& s, const std::string& path) {
   const std::filesystem::path p(path);
   const std::string stem = p.stem().string();
   const std::filesystem::path folder = p.parent_path();
   std::vector<std::string> uris;
   for (size_t i = 0; i < s.images.size(); ++i) uris.push_back(stem + "_" + std::to_string(i) + ".png");
   const document d = build(s, false, uris, stem + ".bin");
-  for (size_t i = 0; i < s.images.size(); ++i) {
-    const std::string name = (folder / uris[i]).string();
-    if (!write_file(name, encode_png(s.images[i]))) {
-      error = "cannot write '" + name + "'";
-      return false;
-    }
-  }
-  if (!d.bin.empty()) {
-    const std::string name = (folder / (stem + ".bin")).string();
-    if (!write_file(name, d.bin)) {
-      error = "cannot write '" + name + "'";
-      return false;
-    }
-  }
-  if (!write_file(path, d.json)) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  std::vector<output_file> files;
+  for (size_t i = 0; i < s.images.size(); ++i)
+    files.push_back({(folder / uris[i]).string(), encode_png(s.images[i]), "'" + path + "' (its image " + uris[i] + ")"});
+  if (!d.bin.empty()) files.push_back({(folder / (stem + ".bin")).string(), d.bin, "'" + path + "' (its buffer " + stem + ".bin)"});
+  files.push_back({path, std::vector<uint8_t>(d.json.begin(), d.json.end()), ""});
+  return files;
 }
 
 }  // namespace vorm_export

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <palvento/export/output_files.h>
 #include <palvento/export/scene.h>
 
 namespace vorm_export {
@@ -12,8 +13,7 @@ namespace vorm_export {
 // The whole .glb file.
 std::vector<uint8_t> glb_bytes(const scene& s);
 
-// Writes PATH (a .gltf), its buffer STEM.bin and its images STEM_N.png in the same folder.
-// False with `error` naming the file that could not be written.
-bool write_gltf(const scene& s, const std::string& path, std::string& error);
+// The files of PATH (a .gltf): its images and its buffer (STEM.bin) beside it, then PATH itself.
+std::vector<output_file> gltf_files(const scene& s, const std::string& path);
 
 }  // namespace vorm_export

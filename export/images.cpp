@@ -142,15 +142,4 @@ std::vector<uint8_t> encode_png_top_first(int width, int height, const uint8_t* 
   return encode(width, height, rows, alpha);
 }
 
-bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-bool write_file(const std::string& name, const std::string& text) {
-  return write_file(name, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 }  // namespace vorm_export

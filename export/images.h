@@ -28,8 +28,4 @@ std::vector<uint8_t> encode_png(const rgba_image& image);
 // PNG bytes of rows given top row first (a screen grab turned upright by the caller).
 std::vector<uint8_t> encode_png_top_first(int width, int height, const uint8_t* rgba, bool alpha);
 
-// Writes bytes to a file; false when it cannot be written.
-bool write_file(const std::string& name, const std::vector<uint8_t>& bytes);
-bool write_file(const std::string& name, const std::string& text);
-
 }  // namespace vorm_export

@@ -26,7 +26,7 @@ void append(std::string& out, const char* format, double a, double b, double c) 
 
 }  // namespace
 
-bool write_obj(const scene& s, const std::string& path, std::string& error) {
+std::vector<output_file> obj_files(const scene& s, const std::string& path) {
   const std::filesystem::path p(path);
   const std::string stem = p.stem().string();
   const std::filesystem::path folder = p.parent_path();
@@ -117,23 +117,15 @@ bool write_obj(const scene& s, const std::string& path, std::string& error) {
     }
     mtl += "\n";
   }
+  std::vector<output_file> files;
   for (size_t i = 0; i < s.images.size(); ++i) {
-    const std::string name = (folder / (stem + "_" + std::to_string(i) + ".png")).string();
-    if (!write_file(name, encode_png(s.images[i]))) {
-      error = "cannot write '" + name + "'";
-      return false;
-    }
+    const std::string png = stem + "_" + std::to_string(i) + ".png";
+    files.push_back({(folder / png).string(), encode_png(s.images[i]), "'" + path + "' (its image " + png + ")"});
   }
-  const std::string mtl_name = (folder / (stem + ".mtl")).string();
-  if (!write_file(mtl_name, mtl)) {
-    error = "cannot write '" + mtl_name + "'";
-    return false;
-  }
-  if (!write_file(path, obj)) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  files.push_back({(folder / (stem + ".mtl")).string(), std::vector<uint8_t>(mtl.begin(), mtl.end()),
+                   "'" + path + "' (its materials " + stem + ".mtl)"});
+  files.push_back({path, std::vector<uint8_t>(obj.begin(), obj.end()), ""});
+  return files;
 }
 
 }  // namespace vorm_export

@@ -2,13 +2,14 @@
 // a .mtl beside it with one material per look and image, and the images as PNG.
 #pragma once
 #include <string>
+#include <vector>
 
+#include <palvento/export/output_files.h>
 #include <palvento/export/scene.h>
 
 namespace vorm_export {
 
-// Writes PATH (an .obj), STEM.mtl and STEM_N.png in the same folder. False with `error` naming
-// the file that could not be written.
-bool write_obj(const scene& s, const std::string& path, std::string& error);
+// The files of PATH (an .obj): its images and STEM.mtl beside it, then PATH itself.
+std::vector<output_file> obj_files(const scene& s, const std::string& path);
 
 }  // namespace vorm_export

@@ -3,6 +3,7 @@
 // worked out by hand, and the picture drawn.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -310,7 +311,7 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
 struct failing_case {
   std::vector<std::string> words;  // MODEL is replaced by a valid model file
   int code;
-  const char* says;
+  std::string says;
 };
 
 TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
@@ -318,7 +319,14 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
   const std::string model = dir.write("box.vorm", bounds_model());
   const std::string bad = dir.write("bad.vorm", " [ header\n [  1,5\n");
   const std::string out = dir.path + "/x.glb";
-  const std::string missing_folder = dir.path + "/no/such/folder/x.glb";
+  const std::string under_a_file = model + "/x.glb";
+  // A model file's name may end in anything, so an output can be the model itself.
+  const std::string same = dir.write("same.glb", bounds_model());
+  const std::string fifo = dir.path + "/fifo.glb";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.path + "/folder.gltf", device = dir.path + "/device.obj";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
   const failing_case cases[] = {
       {{"MODEL"}, 2, "vorm: export: usage"},
       {{"-o", out}, 2, "vorm: export: usage"},
@@ -329,7 +337,11 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
       {{"MODEL", "--image", dir.path + "/none.bmp", "-o", out}, 1, "no image file"},
       {{"MODEL", "--image", model, "-o", out}, 1, "is not a BMP, TGA or PCX file"},
       {{bad, "-o", out}, 1, "bad.vorm"},
-      {{"MODEL", "-o", missing_folder}, 1, "cannot write"},
+      {{"MODEL", "-o", under_a_file}, 1, "cannot write '" + under_a_file + "': Not a directory"},
+      {{"MODEL", "-o", fifo}, 1, "'" + fifo + "' is a FIFO, not a regular file"},
+      {{"MODEL", "-o", folder}, 1, "'" + folder + "' is a folder, not a regular file"},
+      {{"MODEL", "-o", device}, 1, "'" + device + "' is a character device, not a regular file"},
+      {{same, "-o", dir.path + "/./same.glb"}, 1, "is the input '" + same + "'"},
   };
   for (const failing_case& c : cases) {
     args words = c.words;
@@ -342,6 +354,8 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
     EXPECT_EQ(said.rfind("vorm: ", 0), 0u) << said;
   }
+  std::ifstream kept(same);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bounds_model());
 }
 
 TEST(vorm_export, ImageThatDoesNotDecodeIsAnErrorNotAnUntexturedFile) {
@@ -499,7 +513,8 @@ TEST(vorm_export_showcase, MissingDataFolderIsAnError) {
   TempDir dir;
   testing::internal::CaptureStderr();
   EXPECT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", dir.path}), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("no model file"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no file 'modelli/mini00.vorm' in '" + dir.path + "'"),
+            std::string::npos);
   const std::filesystem::path here = std::filesystem::current_path();
   EXPECT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", dir.path + "/none"}), 1);
   EXPECT_EQ(std::filesystem::current_path(), here);
@@ -599,13 +614,15 @@ TEST(vorm_render, NeedsNoDisplayAndNoDriverChosen) {
 TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
   TempDir dir;
   const std::string model = dir.write("box.vorm", bounds_model());
+  const std::string same = dir.write("same.png", bounds_model());
   const failing_case cases[] = {
       {{"MODEL", "-o", dir.path + "/x.jpg"}, 2, "does not end in .png"},
       {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 2, "--size takes WIDTHxHEIGHT"},
       {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 2, "--yaw takes degrees"},
       {{dir.path + "/none.vorm", "-o", dir.path + "/x.png"}, 1, "no model file"},
-      {{"MODEL", "-o", dir.path + "/no/such/x.png", "--size", "8x8"}, 1, "cannot write"},
+      {{"MODEL", "-o", model + "/x.png", "--size", "8x8"}, 1, "cannot write '" + model + "/x.png': Not a directory"},
+      {{same, "-o", same}, 1, "is the input '" + same + "'"},
   };
   for (const failing_case& c : cases) {
     args words = c.words;
@@ -643,6 +660,84 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   const ran missing = run(vorm + " export " + shell_word(dir.path + "/none.vorm") + " -o " + shell_word(dir.path + "/x.obj"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().lexically_relative(folder).string()] =
+        e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "(folder)";
+  }
+  return out;
+}
+
+// Names and sizes of a snapshot, for messages.
+std::string listing(const std::map<std::string, std::string>& files) {
+  std::string out;
+  for (const auto& [name, bytes] : files) out += name + " (" + std::to_string(bytes.size()) + ") ";
+  return out;
+}
+
+// A write that fails midway (the file size limit, 100 KiB, below the new files' sizes) leaves
+// the previous export of every format, and the previous cars, byte for byte and nothing else.
+TEST(vorm_tool, AWriteFailingMidwayKeepsThePreviousExport) {
+  TempDir dir;
+  const std::string vorm = shell_word(VORM_TOOL), src = source_dir();
+  const std::string wheel = src + "/modelli/ruota00.vorm", body = src + "/modelli/mini00.vorm";
+  // The shell's file size limit, with the signal it sends ignored: the write then fails.
+  const std::string limited = "trap '' XFSZ; ulimit -f 100; exec " + vorm;
+  for (const char* ending : {".glb", ".gltf", ".obj"}) {
+    const std::string folder = dir.path + "/" + (ending + 1), out = folder + "/part" + ending;
+    const ran first = run(vorm + " export " + shell_word(wheel) + " --image " +
+                          shell_word(src + "/immagini/ruota01.tga") + " -o " + shell_word(out));
+    ASSERT_EQ(first.status, 0) << first.output;
+    const auto before = snapshot(folder);
+    const ran second = run(limited + " export " + shell_word(body) + " --image " +
+                           shell_word(src + "/immagini/mini00.bmp") + " -o " + shell_word(out));
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("cannot write '" + out), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("File too large"), std::string::npos) << second.output;
+    const auto after = snapshot(folder);
+    EXPECT_TRUE(after == before) << ending << ": " << listing(before) << " became " << listing(after);
+  }
+  const std::string cars = dir.path + "/cars";
+  std::filesystem::create_directory(cars);
+  std::ofstream(cars + "/mini00.glb") << "the previous mini00";
+  const auto before = snapshot(cars);
+  const ran showcase = run("cd " + shell_word(src) + " && " + limited + " export-showcase " + shell_word(cars));
+  EXPECT_EQ(showcase.status, 1) << showcase.output;
+  EXPECT_NE(showcase.output.find("File too large; nothing was written"), std::string::npos) << showcase.output;
+  const auto after = snapshot(cars);
+  EXPECT_TRUE(after == before) << listing(before) << " became " << listing(after);
+}
+
+// On a full file system (a small private tmpfs, when this process may mount one): the previous
+// export survives byte for byte and no partial file remains.
+TEST(vorm_tool, AFullDiskKeepsThePreviousExport) {
+  if (run("unshare -m true").status != 0) GTEST_SKIP() << "no private mount namespace here";
+  TempDir dir;
+  const std::string vorm = shell_word(VORM_TOOL), src = source_dir(), d = dir.path;
+  const ran first = run(vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") + " -o " + shell_word(d + "/part.glb"));
+  ASSERT_EQ(first.status, 0) << first.output;
+  std::filesystem::create_directory(d + "/small");
+  const std::string script =
+      "mount -t tmpfs -o size=256k tmpfs small || exit 77\n"
+      "cp part.glb small/part.glb\n"
+      "dd if=/dev/zero of=small/fill bs=4096 2>/dev/null\n" +
+      vorm + " export " + shell_word(src + "/modelli/mini00.vorm") + " --image " + shell_word(src + "/immagini/mini00.bmp") +
+      " -o small/part.glb 2>said\n"
+      "echo \"code $?\"\n"
+      "cmp part.glb small/part.glb && echo previous kept\n"
+      "ls -A small\n";
+  dir.write("full.sh", script);
+  const ran full = run("cd " + shell_word(d) + " && unshare -m sh full.sh");
+  if (full.status == 77) GTEST_SKIP() << "tmpfs cannot be mounted here:\n" << full.output;
+  EXPECT_EQ(full.output, "code 1\nprevious kept\nfill\npart.glb\n");
+  std::ifstream said_file(d + "/said");
+  const std::string said(std::istreambuf_iterator<char>(said_file), {});
+  EXPECT_NE(said.find("cannot write 'small/part.glb': No space left on device"), std::string::npos) << said;
 }
 #endif
 

@@ -1,10 +1,12 @@
 // vorm export-showcase: the showcase's four cars as four .glb scenes, each piece a node placed by
 // its drawer's calls, read from the same layout table the drawers use.
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include <palvento/export/gltf.h>
 #include <palvento/export/model_scene.h>
+#include <palvento/export/output_files.h>
 #include "export_common.h"
 #include <palvento/model/loader.h>
 #include <palvento/io/files.h>
@@ -29,7 +31,23 @@ std::vector<vorm_export::matrix_step> steps_of(const PlacedPiece& p) {
   return out;
 }
 
-bool car_scene(const CarVariant& v, vorm_export::scene& s, std::string& error) {
+// A file name of the scene ("modelli\x.vorm") as a path under FROM ("" is the current folder).
+std::string source_path(const std::string& from, const char* name) {
+  std::string relative = name;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  if (from.empty()) return relative;
+  return from + (from.back() == '/' ? "" : "/") + relative;
+}
+
+std::string folder_hint(const std::string& from) {
+  return from.empty() ? " in the current folder (--from DIR names the folder holding modelli and immagini)"
+                      : " in '" + from + "' (the folder --from names)";
+}
+
+// The scene of one car, its files found under FROM; every source file read is added to `inputs`.
+bool car_scene(const CarVariant& v, const std::string& from, vorm_export::scene& s, std::vector<std::string>& inputs,
+               std::string& error) {
   s = {};
   vorm_export::node car;
   car.name = v.name;
@@ -38,18 +56,14 @@ bool car_scene(const CarVariant& v, vorm_export::scene& s, std::string& error) {
     const PlacedPiece& p = v.layout->pieces[i];
     const int slot = v.base + p.piece;
     if (!mesh_of_slot.count(slot)) {
-      const char* model = model_file_of(p.piece);
-      if (!Palvento::platform::file_exists(model)) {
-        error = std::string("no model file '") + model + "'";
-        return false;
-      }
-      const int image = vorm_export::add_image(s, image_of(p.piece, *v.images), error);
-      if (image < 0) return false;
-      VORM_Model::LOADMODELVORM(model, slot);
-      mesh_of_slot[slot] = vorm_export::add_model_mesh(s, slot, std::filesystem::path(model).stem().string(), image);
-      // The file names are the scene's own ("modelli\x.vorm"): the stem keeps the folder.
-      std::string& name = s.meshes.back().name;
-      name = name.substr(name.find_last_of('\\') + 1);
+      const std::string model = source_path(from, model_file_of(p.piece));
+      const std::string image = source_path(from, image_of(p.piece, *v.images));
+      const int index = vorm_export::add_image(s, image, error);
+      if (index < 0) return false;
+      VORM_Model::LOADMODELVORM(model.c_str(), slot);
+      inputs.push_back(model);
+      inputs.push_back(image);
+      mesh_of_slot[slot] = vorm_export::add_model_mesh(s, slot, std::filesystem::path(model).stem().string(), index);
     }
     const int placement = vorm_export::add_placement_node(s, slot, std::string(p.name) + " model", mesh_of_slot[slot]);
     car.children.push_back(vorm_export::add_step_nodes(s, p.name, steps_of(p), placement));
@@ -59,43 +73,45 @@ bool car_scene(const CarVariant& v, vorm_export::scene& s, std::string& error) {
   return true;
 }
 
-// Writes the four cars as OUT/NAME.glb; the exit code.
-int write_cars(const std::filesystem::path& out) {
-  std::string error;
-  for (const CarVariant& v : CAR_VARIANTS) {
-    vorm_export::scene s;
-    try {
-      if (!car_scene(v, s, error)) return fail(1, "export-showcase: " + error);
-    } catch (const Palvento::FatalError& e) {
-      return fail(1, std::string("export-showcase: ") + v.name + ": " + e.what());
+// The first source file of the cars that is missing, named relative to FROM; "" when all exist.
+std::string first_missing(const std::string& from) {
+  for (const CarVariant& v : CAR_VARIANTS)
+    for (int i = 0; i < v.layout->count; ++i) {
+      const PlacedPiece& p = v.layout->pieces[i];
+      for (const char* name : {model_file_of(p.piece), image_of(p.piece, *v.images)})
+        if (!Palvento::platform::file_exists(source_path(from, name))) return source_path("", name);
     }
-    const std::string file = (out / (std::string(v.name) + ".glb")).string();
-    if (!vorm_export::write_file(file, vorm_export::glb_bytes(s))) return fail(1, "export-showcase: cannot write '" + file + "'");
-  }
-  return 0;
+  return "";
 }
 
 }  // namespace
 
+// Every source is read and every car built before anything is written; the four files are then
+// written as one set, so a failure leaves the folder as it was.
 int run_export_showcase(const args& words) {
   export_options o;
   std::string error;
   if (!read_options(words, {"--from"}, o, error)) return fail(2, "export-showcase: " + error + "\n" + USAGE);
-  if (o.words.size() != 1) return fail(2, std::string("export-showcase: ") + USAGE);
-  std::error_code ec;
-  const std::filesystem::path out = std::filesystem::absolute(o.words[0], ec);
-  std::filesystem::create_directories(out, ec);
-  if (!std::filesystem::is_directory(out)) return fail(1, "export-showcase: cannot make the folder '" + o.words[0] + "'");
-  // The scene names its files relative to the folder holding modelli and immagini; the
-  // working folder is given back when the cars are written.
-  const std::filesystem::path was = std::filesystem::current_path(ec);
-  if (!o.from.empty()) {
-    std::filesystem::current_path(o.from, ec);
-    if (ec) return fail(1, "export-showcase: cannot enter '" + o.from + "'");
+  if (o.words.size() != 1 || o.words[0].empty()) return fail(2, std::string("export-showcase: ") + USAGE);
+  const std::string& out = o.words[0];
+  const std::string missing = first_missing(o.from);
+  if (!missing.empty())
+    return fail(1, "export-showcase: no file '" + missing + "'" + folder_hint(o.from) + "; nothing was written");
+  std::vector<std::string> inputs;
+  std::vector<vorm_export::output_file> files;
+  for (const CarVariant& v : CAR_VARIANTS) {
+    vorm_export::scene s;
+    try {
+      if (!car_scene(v, o.from, s, inputs, error)) return fail(1, "export-showcase: " + error + "; nothing was written");
+    } catch (const Palvento::FatalError& e) {
+      return fail(1, std::string("export-showcase: ") + v.name + ": " + e.what() + "; nothing was written");
+    }
+    const std::string file = out + (out.back() == '/' ? "" : "/") + v.name + ".glb";
+    files.push_back({file, vorm_export::glb_bytes(s), ""});
   }
-  const int code = write_cars(out);
-  std::filesystem::current_path(was, ec);
-  return code;
+  if (!vorm_export::write_outputs(files, inputs, error)) return fail(1, "export-showcase: " + error + "; nothing was written");
+  for (const vorm_export::output_file& f : files) std::printf("%s (%zu bytes)\n", f.path.c_str(), f.bytes.size());
+  return 0;
 }
 
 }  // namespace vorm_tool

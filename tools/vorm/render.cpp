@@ -11,6 +11,7 @@
 #include <palvento/Palvento.h>
 #include <palvento/VORM_Model.h>
 #include <palvento/export/model_scene.h>
+#include <palvento/export/output_files.h>
 #include "export_common.h"
 #include <palvento/io/files.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
@@ -158,6 +159,9 @@ int run_render(const args& words) {
   if (!number_of(o.yaw, yaw)) return fail(2, "render: --yaw takes degrees, not '" + o.yaw + "'");
   if (!number_of(o.pitch, pitch)) return fail(2, "render: --pitch takes degrees, not '" + o.pitch + "'");
   const std::string& model = o.words[0];
+  std::vector<std::string> inputs = {model};
+  if (!o.image.empty()) inputs.push_back(o.image);
+  if (!vorm_export::check_output(o.out, "'" + o.out + "'", inputs, error)) return fail(1, "render: " + error);
 
   // The model's bounds come from the capture, before any window exists.
   vorm_export::scene s;
@@ -192,8 +196,9 @@ int run_render(const args& words) {
   }
   close_window();
   VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
-  if (!vorm_export::write_file(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false)))
-    return fail(1, "render: cannot write '" + o.out + "'");
+  if (!vorm_export::write_output(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false), inputs,
+                                 error))
+    return fail(1, "render: " + error);
   return 0;
 }
 
