@@ -1,15 +1,13 @@
-// Capture of a whole model slot: the builder run against the capture, its eight lists read back
-// as meshes, the slot's own list names put back.
+// Capture of a whole model slot: the builder run with the recording calls in the GL seam, its
+// eight lists read back as meshes, the slot's own list names and the seam's calls put back.
 #include <palvento/capture/capture.h>
 
 #include <utility>
 
+#include "gl_recording.h"
+#include <palvento/model/builder.h>
 #include <palvento/model/modeltable.h>
-
-namespace VORM_Model {
-// The builder of the capture's compilation (capture_gl.h renames it).
-void capture_BUILDMODELVORM(Palvento::LONGINT NUM);
-}  // namespace VORM_Model
+#include <palvento/render/gl_seam.h>
 
 namespace capture {
 
@@ -21,19 +19,23 @@ model_mesh capture_model(Palvento::LONGINT NUM) {
                                   &m.CUBE.CUBE,         &m.JOINTTUBE.JOINTTUBE,
                                   &m.MORPHTUBE.MORPHTUBE, &m.SEMISPHERE.SEMISPHERE,
                                   &m.SPHERE.SPHERE,     &m.TORUS.TORUS};
-  LONGWORD kept[KIND_COUNT];
-  for (int k = 0; k < KIND_COUNT; ++k) kept[k] = *fields[k];
+  // Puts back the slot's list names and the seam's calls however the build ends.
+  struct restore {
+    LONGWORD* const* fields;
+    LONGWORD kept[KIND_COUNT];
+    const Palvento::gl_calls* kept_gl = Palvento::gl;
+    ~restore() {
+      for (int k = 0; k < KIND_COUNT; ++k) *fields[k] = kept[k];
+      Palvento::gl = kept_gl;
+      begin();  // the recorded lists are moved out or dropped; free them
+    }
+  } restore_after{fields, {}};
+  for (int k = 0; k < KIND_COUNT; ++k) restore_after.kept[k] = *fields[k];
   begin();
+  Palvento::gl = &recording_calls();
+  BUILDMODELVORM(NUM);
   model_mesh mesh;
-  try {
-    capture_BUILDMODELVORM(NUM);
-    for (int k = 0; k < KIND_COUNT; ++k) mesh.kinds[k] = take_list(*fields[k]);
-  } catch (...) {
-    for (int k = 0; k < KIND_COUNT; ++k) *fields[k] = kept[k];
-    throw;
-  }
-  for (int k = 0; k < KIND_COUNT; ++k) *fields[k] = kept[k];
-  begin();  // the recorded lists are copied out; free them
+  for (int k = 0; k < KIND_COUNT; ++k) mesh.kinds[k] = take_list(*fields[k]);
   return mesh;
 }
 

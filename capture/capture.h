@@ -1,8 +1,9 @@
-// Capture of the emitters into triangle meshes: the model builder and the emitters it calls,
-// compiled a second time so that their OpenGL calls build meshes instead of drawing.
+// Capture of the emitters into triangle meshes: the model builder and the emitters it calls, run
+// with the capture's own calls in the GL seam (render/gl_seam.h), so that they build meshes
+// instead of drawing.
 //
 // Use:
-//   #include "capture/capture.h"            (link vorm_capture)
+//   #include <palvento/capture/capture.h>   (link vorm_capture, and GL as for the model module)
 //   capture::model_mesh m = capture::capture_model(slot);   // slot loaded by LOADMODELVORM
 //   for (const capture::batch& b : m.kinds[k]) ... b.vertices (3 per triangle) ...
 // No OpenGL context is needed and nothing is drawn; the slot's list fields are left as they
@@ -66,15 +67,5 @@ std::vector<batch> merged(model_mesh&& mesh);
 
 // Number of triangles in a model.
 std::size_t triangle_count(const model_mesh& mesh);
-
-// Low level, for capturing other code compiled against capture_gl.h: begin() resets the
-// capture (identity matrices, the showcase's start-up state: culling of back faces on,
-// counter-clockwise front faces, texturing on, blending and alpha test off, no lists);
-// drawn() gives the triangles made outside display lists since then; list(name) those
-// recorded into list `name` (empty for an unknown name); take_list moves them out.
-void begin();
-const std::vector<batch>& drawn();
-const std::vector<batch>& list(GLuint name);
-std::vector<batch> take_list(GLuint name);
 
 }  // namespace capture

@@ -2,7 +2,7 @@
 // modelview transform, texture transform, geometry (and the back side), then everything undone.
 #include <palvento/model/builder.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <algorithm>
 #include <string>
@@ -21,7 +21,6 @@ using namespace Palvento;
 
 namespace {
 
-#ifndef PALVENTO_GL_CAPTURE
 // What each slot's last build made: the context it was made in (the window's RCWINDOW; context
 // handles are never reused), its eight list names (kind order) and its vertices. The slot's own
 // list fields are not trusted for this: a program may copy a whole slot record over another,
@@ -41,7 +40,6 @@ long long current_total() {
     if (built[n].context == RCWINDOW) total = saturating_add(total, built[n].vertices);
   return total;
 }
-#endif
 
 // A switch is on only at 1; every other value is off.
 bool on(LONGINT value) { return value == 1; }
@@ -49,30 +47,30 @@ bool on(LONGINT value) { return value == 1; }
 // The parts of an element frame that every kind shares, read from the kind's table.
 template <class TABLE>
 void begin_frame(const TABLE& t, LONGINT i, bool tube_turn) {
-  if (on(t.SETBLEND[i])) glEnable(GL_BLEND);
+  if (on(t.SETBLEND[i])) gl->Enable(GL_BLEND);
   if (on(t.SETSPRITE[i])) SETGLSPRITE();
-  glPushMatrix();
-  glTranslatef(t.X[i], t.Y[i], t.Z[i]);
+  gl->PushMatrix();
+  gl->Translatef(t.X[i], t.Y[i], t.Z[i]);
   // Tubes are emitted along their own +Z; the turn carries +Z onto the model's +Y.
-  if (tube_turn) glRotatef(90, -1, 0, 0);
-  glRotatef(t.RX[i], 1, 0, 0);
-  glRotatef(t.RY[i], 0, 1, 0);
-  glRotatef(t.RZ[i], 0, 0, 1);
+  if (tube_turn) gl->Rotatef(90, -1, 0, 0);
+  gl->Rotatef(t.RX[i], 1, 0, 0);
+  gl->Rotatef(t.RY[i], 0, 1, 0);
+  gl->Rotatef(t.RZ[i], 0, 0, 1);
   // Triangles and quads have no scale step.
-  if constexpr (requires { t.SX[i]; }) glScalef(t.SX[i], t.SY[i], t.SZ[i]);
-  glMatrixMode(GL_TEXTURE);
-  glPushMatrix();
-  glTranslatef(t.TX[i], t.TY[i], 0);
-  glRotatef(t.TR[i], 0, 0, 1);
-  glScalef(t.TSX[i], t.TSY[i], 1);
+  if constexpr (requires { t.SX[i]; }) gl->Scalef(t.SX[i], t.SY[i], t.SZ[i]);
+  gl->MatrixMode(GL_TEXTURE);
+  gl->PushMatrix();
+  gl->Translatef(t.TX[i], t.TY[i], 0);
+  gl->Rotatef(t.TR[i], 0, 0, 1);
+  gl->Scalef(t.TSX[i], t.TSY[i], 1);
 }
 
 template <class TABLE>
 void end_frame(const TABLE& t, LONGINT i) {
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  if (on(t.SETBLEND[i])) glDisable(GL_BLEND);
+  gl->PopMatrix();
+  gl->MatrixMode(GL_MODELVIEW);
+  gl->PopMatrix();
+  if (on(t.SETBLEND[i])) gl->Disable(GL_BLEND);
   if (on(t.SETSPRITE[i])) SETGLSPRITEOFF();
 }
 
@@ -80,9 +78,9 @@ void end_frame(const TABLE& t, LONGINT i) {
 template <class EMIT>
 void back_side(LONGINT setbackface, EMIT emit_twin) {
   if (!on(setbackface)) return;
-  glCullFace(GL_FRONT);
+  gl->CullFace(GL_FRONT);
   emit_twin();
-  glCullFace(GL_BACK);
+  gl->CullFace(GL_BACK);
 }
 
 // Stops the program for element i of a kind of slot NUM, naming the model's file.
@@ -110,11 +108,11 @@ void emit_kind(LONGINT NUM, const char* kind, const TABLE& table, ELEMENT elemen
 template <class TABLE, class ELEMENT>
 void build_kind(LONGINT NUM, const char* kind, TABLE& table, LONGWORD& list_field, LONGWORD& recorded,
                 ELEMENT element, LONGWORD name = 0) {
-  list_field = name ? name : glGenLists(1);
+  list_field = name ? name : gl->GenLists(1);
   recorded = list_field;
-  glNewList(list_field, GL_COMPILE);
+  gl->NewList(list_field, GL_COMPILE);
   emit_kind(NUM, kind, table, element);
-  glEndList();
+  gl->EndList();
 }
 
 // Vertices of one element of each kind, front and back side, as the element functions below
@@ -214,9 +212,9 @@ void semisphere(const TGLSEMISPHERE& s, LONGINT i) {
   begin_frame(s, i, false);
   // Both sides of the cap show with the same normals: culling is off around it.
   const bool two_sided = on(s.SETBACKFACE[i]);
-  if (two_sided) glDisable(GL_CULL_FACE);
+  if (two_sided) gl->Disable(GL_CULL_FACE);
   CALOTTA(0, 0, 0, s.R[i], s.N[i], s.ND1[i], s.ND2[i], s.NDS[i], s.NDI[i]);
-  if (two_sided) glEnable(GL_CULL_FACE);
+  if (two_sided) gl->Enable(GL_CULL_FACE);
   end_frame(s, i);
 }
 
@@ -248,13 +246,7 @@ long long model_vertex_count(LONGINT NUM) {
   return total;
 }
 
-long long program_vertex_count() {
-#ifdef PALVENTO_GL_CAPTURE
-  return 0;
-#else
-  return current_total();
-#endif
-}
+long long program_vertex_count() { return current_total(); }
 
 void require_program_vertices(LONGINT NUM, const std::string& FILE, long long total) {
   if (total <= MAX_PROGRAM_VERTICES) return;
@@ -265,30 +257,32 @@ void require_program_vertices(LONGINT NUM, const std::string& FILE, long long to
 }
 
 void BUILDMODELVORM(LONGINT NUM) {
-  Palvento::require_gl_context("BUILDMODELVORM");
+  Palvento::require_gl_context("BUILDMODELVORM", gl->GetString(GL_VERSION));
   // The first list name is requested before the slot is touched: a bad slot stops after it.
-  const LONGWORD first = glGenLists(1);
+  const LONGWORD first = gl->GenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
   const long long vertices = model_vertex_count(NUM);
-#ifdef PALVENTO_GL_CAPTURE
-  // The capture reads its lists back at once and frees them itself: nothing lasts to count.
-  LONGWORD lists[8] = {};
-#else
-  slot_build& before = built[NUM];
-  const bool same_context = before.context == RCWINDOW;
-  const long long others = current_total() - (same_context ? before.vertices : 0);
-  require_program_vertices(NUM, FILEMDLVORM[NUM], saturating_add(others, vertices));
-  // The previous build's lists go before the new ones are compiled, so that a rebuild never
-  // holds two builds at once.
-  for (LONGWORD& list : before.lists) {
-    if (list && same_context) glDeleteLists(list, 1);
-    list = 0;
+  // A capture (the GL calls pointed elsewhere) reads its lists back at once and frees them
+  // itself: nothing of its build lasts, so it is neither counted nor does it touch what the
+  // slot's last real build made.
+  LONGWORD captured[8] = {};
+  LONGWORD* lists = captured;
+  if (gl == &system_gl()) {
+    slot_build& before = built[NUM];
+    const bool same_context = before.context == RCWINDOW;
+    const long long others = current_total() - (same_context ? before.vertices : 0);
+    require_program_vertices(NUM, FILEMDLVORM[NUM], saturating_add(others, vertices));
+    // The previous build's lists go before the new ones are compiled, so that a rebuild never
+    // holds two builds at once.
+    for (LONGWORD& list : before.lists) {
+      if (list && same_context) gl->DeleteLists(list, 1);
+      list = 0;
+    }
+    // Counted before the lists are compiled: a build that stops half-way still holds its share.
+    before.context = RCWINDOW;
+    before.vertices = vertices;
+    lists = before.lists;
   }
-  // Counted before the lists are compiled: a build that stops half-way still holds its share.
-  before.context = RCWINDOW;
-  before.vertices = vertices;
-  LONGWORD* lists = before.lists;
-#endif
   build_kind(NUM, "triangle", m.TRIANGLE, m.TRIANGLE.TRIANGLE, lists[0], triangle, first);
   build_kind(NUM, "quad", m.QUAD, m.QUAD.QUAD, lists[1], quad);
   build_kind(NUM, "cube", m.CUBE, m.CUBE.CUBE, lists[2], cube);

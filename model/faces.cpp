@@ -1,7 +1,7 @@
 // Textured triangle and quad emitters of the model elements and their back-side twins.
 #include <palvento/model/faces.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <cmath>
 
@@ -19,26 +19,26 @@ void triangle(SINGLE normal_sign, SINGLE TX2, SINGLE X1, SINGLE Y1, SINGLE Z1, S
   // texture coordinate; the apex then sits over P1 instead.
   SINGLE apex_s = 1.0f / TX2;
   if (!std::isfinite(apex_s)) apex_s = 0.0f;
-  glBegin(GL_TRIANGLES);
+  gl->Begin(GL_TRIANGLES);
   FINDNORMAL(X1, Y1, Z1, X3, Y3, Z3, X2, Y2, Z2);
   emit_fnormal(normal_sign);
-  glTexCoord2f(0, 0);
-  glVertex3f(X1, Y1, Z1);
-  glTexCoord2f(1, 0);
-  glVertex3f(X3, Y3, Z3);
-  glTexCoord2f(apex_s, 1);
-  glVertex3f(X2, Y2, Z2);
-  glEnd();
+  gl->TexCoord2f(0, 0);
+  gl->Vertex3f(X1, Y1, Z1);
+  gl->TexCoord2f(1, 0);
+  gl->Vertex3f(X3, Y3, Z3);
+  gl->TexCoord2f(apex_s, 1);
+  gl->Vertex3f(X2, Y2, Z2);
+  gl->End();
 }
 
 void quad(SINGLE normal_sign, SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2,
           SINGLE X3, SINGLE Y3, SINGLE Z3, SINGLE X4, SINGLE Y4, SINGLE Z4) {
-  glBegin(GL_QUADS);
+  gl->Begin(GL_QUADS);
   FINDNORMAL(X2, Y2, Z2, X1, Y1, Z1, X3, Y3, Z3);
   emit_fnormal(normal_sign);
   LINEFREE(1, 1, 0, 1, X2, Y2, Z2, X1, Y1, Z1, true);
   LINEFREE(0, 0, 1, 0, X3, Y3, Z3, X4, Y4, Z4, true);
-  glEnd();
+  gl->End();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // coordinate is held as a 32-bit float; angles come from pi in extended precision.
 #include <palvento/model/tubes.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ Point rim(SINGLE X, SINGLE Y, SINGLE z, SINGLE a, SINGLE b, SINGLE angle) {
 
 void frustum(SINGLE normal_sign, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START,
              LONGINT FINE, SINGLE RIN1, SINGLE RIN2, SINGLE ROUT1, SINGLE ROUT2, SINGLE H) {
-  glBegin(GL_QUAD_STRIP);
+  gl->Begin(GL_QUAD_STRIP);
   // With no segments the quarter-segment is infinite: nothing but the empty strip.
   if (NUMPOINTS != 0) {
     const SINGLE da = checked_single(2 * PI_EXT / NUMPOINTS / 4);
@@ -69,12 +69,12 @@ void frustum(SINGLE normal_sign, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS
                t2.x, t2.y, t2.z, u2.x, u2.y, u2.z, true);
     }
   }
-  glEnd();
+  gl->End();
 }
 
 void band(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT START,
           LONGINT FINE, SINGLE RS1, SINGLE RS2, SINGLE RI1, SINGLE RI2, SINGLE H) {
-  glBegin(GL_QUAD_STRIP);
+  gl->Begin(GL_QUAD_STRIP);
   if (NUMPOINTS != 0) {
     const long long last = last_step(NUMPOINTS, FINE);
     for (long long i = START; i <= last; ++i) {
@@ -84,27 +84,27 @@ void band(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT ST
       const Point up = rim(X, Y, checked_single(static_cast<long double>(Z) + H), RS1, RS2, a);
       if (twin)
         // The twin's normal is taken at the mirrored angle -A, with -Z for Z.
-        glNormal3f(up.x, checked_single(Y - RS2 * s),
-                   checked_single(static_cast<long double>(H) - Z));
+        gl->Normal3f(up.x, checked_single(Y - RS2 * s),
+                     checked_single(static_cast<long double>(H) - Z));
       else
-        glNormal3f(up.x, up.y, up.z);
-      glTexCoord2f(checked_single(X + c), checked_single(Y + s));
-      glVertex3f(up.x, up.y, up.z);
+        gl->Normal3f(up.x, up.y, up.z);
+      gl->TexCoord2f(checked_single(X + c), checked_single(Y + s));
+      gl->Vertex3f(up.x, up.y, up.z);
       const Point low = rim(X, Y, Z, RI1, RI2, a);
       if (twin)
-        glNormal3f(low.x, checked_single(Y - RI2 * s), -Z);
+        gl->Normal3f(low.x, checked_single(Y - RI2 * s), -Z);
       else
-        glNormal3f(low.x, low.y, low.z);
-      glTexCoord2f(checked_single(X + 9 * c), checked_single(Y + 9 * s));
-      glVertex3f(low.x, low.y, low.z);
+        gl->Normal3f(low.x, low.y, low.z);
+      gl->TexCoord2f(checked_single(X + 9 * c), checked_single(Y + 9 * s));
+      gl->Vertex3f(low.x, low.y, low.z);
     }
   }
-  glEnd();
+  gl->End();
 }
 
 void joint(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT DIVISION,
            LONGINT START, LONGINT FINE, SINGLE R, SINGLE RY1, SINGLE RY2, SINGLE H) {
-  glBegin(GL_QUAD_STRIP);
+  gl->Begin(GL_QUAD_STRIP);
   if (NUMPOINTS != 0 && DIVISION != 0) {
     const long long last = last_step(NUMPOINTS, FINE);
     for (long long i = START; i <= last; ++i) {
@@ -117,21 +117,21 @@ void joint(bool twin, SINGLE X, SINGLE Y, SINGLE Z, LONGINT NUMPOINTS, LONGINT D
       const SINGLE tex_s = checked_single(X + R * (static_cast<long double>(H) + a));
       const SINGLE up_z = checked_single(Z + RY1 * s + H);
       if (twin)
-        glNormal3f(x, twin_y, checked_single(Z - RY1 * s + H));
+        gl->Normal3f(x, twin_y, checked_single(Z - RY1 * s + H));
       else
-        glNormal3f(x, y, up_z);
-      glTexCoord2f(tex_s, up_z);
-      glVertex3f(x, y, up_z);
+        gl->Normal3f(x, y, up_z);
+      gl->TexCoord2f(tex_s, up_z);
+      gl->Vertex3f(x, y, up_z);
       const SINGLE low_z = checked_single(Z + RY2 * s);
       if (twin)
-        glNormal3f(x, twin_y, checked_single(Z - RY2 * s));
+        gl->Normal3f(x, twin_y, checked_single(Z - RY2 * s));
       else
-        glNormal3f(x, y, low_z);
-      glTexCoord2f(tex_s, low_z);
-      glVertex3f(x, y, low_z);
+        gl->Normal3f(x, y, low_z);
+      gl->TexCoord2f(tex_s, low_z);
+      gl->Vertex3f(x, y, low_z);
     }
   }
-  glEnd();
+  gl->End();
 }
 
 }  // namespace

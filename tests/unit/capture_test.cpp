@@ -12,6 +12,7 @@
 
 #include <palvento/VORM_Model.h>
 #include <palvento/capture/capture.h>
+#include <palvento/render/gl_seam.h>
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;
@@ -287,6 +288,25 @@ TEST(capture_model, LeavesTheSlotListsAlone) {
 TEST(capture_model, BadSlotStops) {
   EXPECT_THROW(capture::capture_model(151), RangeCheckError);
   EXPECT_THROW(capture::capture_model(-1), RangeCheckError);
+}
+
+// The capture takes the GL seam over while it runs and hands it back, also when the build stops:
+// no call reaches the system GL (here the recorder, acting as no current context).
+TEST(capture_model, TakesTheGlSeamOnlyWhileItRuns) {
+  TGLPRIMITIVEMODEL& m = fresh_slot();
+  one_plain(m.CUBE);
+  gl_reset();
+  gl_set_context_current(false);
+  const capture::model_mesh mesh = capture::capture_model(SLOT);
+  const GlTally tally = gl_tally();
+  gl_set_context_current(true);
+  EXPECT_EQ(capture::triangle_count(mesh), 12u);
+  EXPECT_EQ(tally.calls, 0u);
+  EXPECT_EQ(Palvento::gl, &system_gl());
+  EXPECT_THROW(capture::capture_model(151), RangeCheckError);
+  EXPECT_EQ(Palvento::gl, &system_gl());
+  BUILDMODELVORM(SLOT);  // the system GL again
+  EXPECT_EQ(gl_count("glNewList"), 8u);
 }
 
 }  // namespace

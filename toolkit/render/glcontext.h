@@ -9,14 +9,19 @@
 
 namespace Palvento {
 
-// Stops with a fatal error naming `operation` when no OpenGL context is current on this thread.
-// GL answers glGetString with null while no context is current (libglvnd and Mesa alike). Inline
-// so that every compilation of the caller (the capture library's too) asks its own GL entry.
-inline void require_gl_context(const char* operation) {
-  if (glGetString(GL_VERSION) != nullptr) return;
+// Stops with a fatal error naming `operation` when `version`, GL's answer to
+// glGetString(GL_VERSION), is null: GL answers null while no context is current on this thread
+// (libglvnd and Mesa alike).
+inline void require_gl_context(const char* operation, const GLubyte* version) {
+  if (version != nullptr) return;
   throw FatalError(std::string(operation) +
                    ": no OpenGL context is current; create the window (CREATEOGLWINDOW) before "
                    "loading textures, building models or preparing text");
+}
+
+// The same check, asking the system GL.
+inline void require_gl_context(const char* operation) {
+  require_gl_context(operation, glGetString(GL_VERSION));
 }
 
 }  // namespace Palvento

@@ -1,7 +1,7 @@
 // Face normals and vertex pairs: FINDNORMAL, REDUCETOUNIT, LINEFREE.
 #include <palvento/render/normals.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <cmath>
 
@@ -38,15 +38,15 @@ void FINDNORMAL(REAL V1X, REAL V1Y, REAL V1Z, REAL V2X, REAL V2Y, REAL V2Z, REAL
 
 void LINEFREE(SINGLE TX1, SINGLE TY1, SINGLE TX2, SINGLE TY2, SINGLE X1, SINGLE Y1, SINGLE Z1,
               SINGLE X2, SINGLE Y2, SINGLE Z2, BOOLEAN TEXTURE) {
-  if (TEXTURE) glTexCoord2f(TX1, TY1);
-  glVertex3f(X1, Y1, Z1);
-  if (TEXTURE) glTexCoord2f(TX2, TY2);
-  glVertex3f(X2, Y2, Z2);
+  if (TEXTURE) gl->TexCoord2f(TX1, TY1);
+  gl->Vertex3f(X1, Y1, Z1);
+  if (TEXTURE) gl->TexCoord2f(TX2, TY2);
+  gl->Vertex3f(X2, Y2, Z2);
 }
 
 void emit_fnormal(SINGLE sign) {
-  glNormal3f(sign * static_cast<SINGLE>(FNORMAL[1]), sign * static_cast<SINGLE>(FNORMAL[2]),
-             sign * static_cast<SINGLE>(FNORMAL[3]));
+  gl->Normal3f(sign * static_cast<SINGLE>(FNORMAL[1]), sign * static_cast<SINGLE>(FNORMAL[2]),
+               sign * static_cast<SINGLE>(FNORMAL[3]));
 }
 
 }  // namespace Palvento

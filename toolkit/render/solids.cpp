@@ -2,7 +2,7 @@
 // named angle, direction and position is held as a 32-bit float, as the stored geometry was.
 #include <palvento/render/solids.h>
 
-#include <GL/gl.h>
+#include <palvento/render/gl_seam.h>
 
 #include <cmath>
 
@@ -45,9 +45,9 @@ void sphere_vertex(SINGLE r, SINGLE theta, SINGLE phi, SINGLE s, SINGLE t) {
   const SINGLE nx = static_cast<SINGLE>(-ct * cp);
   const SINGLE ny = static_cast<SINGLE>(-st);
   const SINGLE nz = static_cast<SINGLE>(-ct * sp);
-  glNormal3f(nx, ny, nz);
-  glTexCoord2f(s, t);
-  glVertex3f(r * nx, r * ny, r * nz);  // |n| <= 1: within R
+  gl->Normal3f(nx, ny, nz);
+  gl->TexCoord2f(s, t);
+  gl->Vertex3f(r * nx, r * ny, r * nz);  // |n| <= 1: within R
 }
 
 // What CALOTTA's loops run: the single centre point, or `bands` strips (none when 0) of
@@ -90,7 +90,7 @@ long long toroide_vertex_count(LONGINT SIDES, LONGINT RINGS) {
 
 void CUBO(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SINGLE TSIZE) {
   const SINGLE xs[2] = {X1, X2}, ys[2] = {Y1, Y2}, zs[2] = {Z1, Z2}, ts[2] = {0.0f, TSIZE};
-  glBegin(GL_QUADS);
+  gl->Begin(GL_QUADS);
   for (const auto& face : BOX_FACES) {
     const BoxCorner &a = face[0], &b = face[1], &c = face[2], &d = face[3];
     FINDNORMAL(xs[a.x], ys[a.y], zs[a.z], xs[b.x], ys[b.y], zs[b.z], xs[c.x], ys[c.y], zs[c.z]);
@@ -100,7 +100,7 @@ void CUBO(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SING
     LINEFREE(ts[c.s], ts[c.t], ts[d.s], ts[d.t], xs[c.x], ys[c.y], zs[c.z], xs[d.x], ys[d.y],
              zs[d.z], true);
   }
-  glEnd();
+  gl->End();
 }
 
 void SFERA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N) {
@@ -109,38 +109,38 @@ void SFERA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N) {
 
 void CALOTTA(SINGLE SX, SINGLE SY, SINGLE SZ, SINGLE R, LONGINT N, LONGINT ND1, LONGINT ND2,
              LONGINT NDS, LONGINT NDI) {
-  glPushMatrix();
-  glTranslatef(SX, SY, SZ);
+  gl->PushMatrix();
+  gl->Translatef(SX, SY, SZ);
   const CapLoops loops = cap_loops(R, N, ND1, ND2, NDS, NDI);
   if (R < 0) R = -R;
   if (N < 0) N = -N;  // cap_loops has stopped on the one N whose sign cannot be taken
   if (loops.point) {
-    glBegin(GL_POINTS);
-    glVertex3f(0, 0, 0);
-    glEnd();
+    gl->Begin(GL_POINTS);
+    gl->Vertex3f(0, 0, 0);
+    gl->End();
   } else {
     for (long long j = NDS; j < NDS + loops.bands; ++j) {
       const SINGLE theta1 = band_angle(j, N);
       const SINGLE theta2 = band_angle(j + 1, N);
       const SINGLE t1 = static_cast<SINGLE>(2.0L * j / N);
       const SINGLE t2 = static_cast<SINGLE>(2.0L * (j + 1) / N);
-      glBegin(GL_QUAD_STRIP);
+      gl->Begin(GL_QUAD_STRIP);
       for (long long i = 0; i < loops.steps; ++i) {
         const SINGLE phi = static_cast<SINGLE>(2 * PI_EXT * i / N);
         const SINGLE s = static_cast<SINGLE>(1.0L - static_cast<long double>(i) / N);
         sphere_vertex(R, theta2, phi, s, t2);
         sphere_vertex(R, theta1, phi, s, t1);
       }
-      glEnd();
+      gl->End();
     }
   }
-  glPopMatrix();
+  gl->PopMatrix();
 }
 
 void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES,
              LONGINT RINGS) {
-  glPushMatrix();
-  glTranslatef(X, Y, Z);
+  gl->PushMatrix();
+  gl->Translatef(X, Y, Z);
   // A zero count has no delta; its loop below runs no times, so the delta is never used.
   const SINGLE side_delta = SIDES != 0 ? static_cast<SINGLE>(2 * PI_EXT / SIDES) : 0.0f;
   const SINGLE ring_delta = RINGS != 0 ? static_cast<SINGLE>(2 * PI_EXT / RINGS) : 0.0f;
@@ -149,7 +149,7 @@ void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES
     const SINGLE theta1 = theta + ring_delta;
     const SINGLE cos_theta1 = static_cast<SINGLE>(std::cos(static_cast<long double>(theta1)));
     const SINGLE sin_theta1 = static_cast<SINGLE>(std::sin(static_cast<long double>(theta1)));
-    glBegin(GL_QUAD_STRIP);
+    gl->Begin(GL_QUAD_STRIP);
     SINGLE phi = 0.0f;
     // SIDES <= 0 leaves the strip empty (a zero count would otherwise sweep by an infinite delta).
     const long long steps = SIDES > 0 ? static_cast<long long>(SIDES) + 1 : 0;
@@ -161,18 +161,18 @@ void TOROIDE(SINGLE X, SINGLE Y, SINGLE Z, SINGLE TUBER, SINGLE R, LONGINT SIDES
       const SINGLE pairs[2][2] = {{cos_theta1, sin_theta1}, {cos_theta, sin_theta}};
       for (const auto& cs : pairs) {
         const SINGLE c = cs[0], s = cs[1];
-        glTexCoord2f(c * dist, -s * dist);
-        glNormal3f(static_cast<SINGLE>(c * cos_phi), static_cast<SINGLE>(-s * cos_phi),
-                   static_cast<SINGLE>(sin_phi));
-        glVertex3f(c * dist, -s * dist, checked_single(TUBER * sin_phi));
+        gl->TexCoord2f(c * dist, -s * dist);
+        gl->Normal3f(static_cast<SINGLE>(c * cos_phi), static_cast<SINGLE>(-s * cos_phi),
+                     static_cast<SINGLE>(sin_phi));
+        gl->Vertex3f(c * dist, -s * dist, checked_single(TUBER * sin_phi));
       }
     }
-    glEnd();
+    gl->End();
     theta = theta1;
     cos_theta = cos_theta1;
     sin_theta = sin_theta1;
   }
-  glPopMatrix();
+  gl->PopMatrix();
 }
 
 }  // namespace Palvento

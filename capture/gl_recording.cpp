@@ -1,14 +1,12 @@
-// The capture's stand-ins for the OpenGL calls of the emitters: matrix stacks, current normal and
-// texture coordinate, primitives assembled into counter-clockwise triangles, display lists and
-// the render state each triangle is drawn in.
-#include "capture_gl.h"
+// The capture's record of the emitters' GL calls: matrix stacks, current normal and texture
+// coordinate, primitives assembled into counter-clockwise triangles, display lists and the render
+// state each triangle is drawn in.
+#include "gl_recording.h"
 
 #include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <palvento/capture/capture.h>
 
 namespace {
 
@@ -200,40 +198,16 @@ void set_enabled(GLenum cap, bool on) {
   }
 }
 
-}  // namespace
+// The recording calls, one per entry of the record.
 
-namespace capture {
-
-void begin() {
-  st() = capture_state{};
-}
-
-const std::vector<batch>& drawn() { return st().drawn; }
-
-const std::vector<batch>& list(GLuint name) {
-  static const std::vector<batch> none;
-  const auto it = st().lists.find(name);
-  return it == st().lists.end() ? none : it->second;
-}
-
-std::vector<batch> take_list(GLuint name) {
-  const auto it = st().lists.find(name);
-  if (it == st().lists.end()) return {};
-  std::vector<batch> out = std::move(it->second);
-  st().lists.erase(it);
-  return out;
-}
-
-}  // namespace capture
-
-void capture_glBegin(GLenum mode) {
+void record_begin(GLenum mode) {
   capture_state& s = st();
   s.in_primitive = true;
   s.primitive = mode;
   s.vertices.clear();
 }
 
-void capture_glEnd() {
+void record_end() {
   capture_state& s = st();
   if (!s.in_primitive) return;
   assemble();
@@ -241,7 +215,7 @@ void capture_glEnd() {
   s.vertices.clear();
 }
 
-void capture_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+void record_vertex3f(GLfloat x, GLfloat y, GLfloat z) {
   capture_state& s = st();
   if (!s.in_primitive) return;
   in_vertex v;
@@ -258,38 +232,38 @@ void capture_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
   s.vertices.push_back(v);
 }
 
-void capture_glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+void record_normal3f(GLfloat x, GLfloat y, GLfloat z) {
   float* n = st().normal;
   n[0] = x;
   n[1] = y;
   n[2] = z;
 }
 
-void capture_glTexCoord2f(GLfloat s, GLfloat t) {
+void record_texcoord2f(GLfloat s, GLfloat t) {
   st().texcoord[0] = s;
   st().texcoord[1] = t;
 }
 
-void capture_glMatrixMode(GLenum mode) { st().matrix_mode = mode; }
+void record_matrixmode(GLenum mode) { st().matrix_mode = mode; }
 
-void capture_glPushMatrix() {
+void record_pushmatrix() {
   std::vector<mat4>& stack = current_stack();
   stack.push_back(stack.back());
 }
 
-void capture_glPopMatrix() {
+void record_popmatrix() {
   std::vector<mat4>& stack = current_stack();
   // OpenGL refuses to pop the last matrix (a stack underflow error) and keeps it.
   if (stack.size() > 1) stack.pop_back();
   if (st().matrix_mode == GL_MODELVIEW) st().normal_matrix_stale = true;
 }
 
-void capture_glLoadIdentity() {
+void record_loadidentity() {
   current_stack().back() = IDENTITY;
   if (st().matrix_mode == GL_MODELVIEW) st().normal_matrix_stale = true;
 }
 
-void capture_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+void record_translatef(GLfloat x, GLfloat y, GLfloat z) {
   mat4 t = IDENTITY;
   t.m[12] = x;
   t.m[13] = y;
@@ -297,7 +271,7 @@ void capture_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
   multiply_current(t);
 }
 
-void capture_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+void record_rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   // OpenGL normalises the axis; a zero axis leaves the matrix as it is here.
   const double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
   if (!(len > 0)) return;
@@ -317,7 +291,7 @@ void capture_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   multiply_current(r);
 }
 
-void capture_glScalef(GLfloat x, GLfloat y, GLfloat z) {
+void record_scalef(GLfloat x, GLfloat y, GLfloat z) {
   mat4 t = IDENTITY;
   t.m[0] = x;
   t.m[5] = y;
@@ -325,49 +299,113 @@ void capture_glScalef(GLfloat x, GLfloat y, GLfloat z) {
   multiply_current(t);
 }
 
-const GLubyte* capture_glGetString(GLenum) { return reinterpret_cast<const GLubyte*>("capture"); }
+// The capture stands ready at any time, like a current context: building a model into meshes
+// never stops on the context check.
+const GLubyte* record_getstring(GLenum) { return reinterpret_cast<const GLubyte*>("capture"); }
 
-GLuint capture_glGenLists(GLsizei range) {
+GLuint record_genlists(GLsizei range) {
   capture_state& s = st();
   const GLuint first = s.next_list;
   s.next_list += static_cast<GLuint>(range > 0 ? range : 0);
   return range > 0 ? first : 0;
 }
 
-void capture_glNewList(GLuint list, GLenum) {
+void record_newlist(GLuint list, GLenum) {
   capture_state& s = st();
   s.target = &s.lists[list];
   s.target->clear();
 }
 
-void capture_glEndList() {
+void record_endlist() {
   st().target = nullptr;
 }
 
-void capture_glEnable(GLenum cap) { set_enabled(cap, true); }
-void capture_glDisable(GLenum cap) { set_enabled(cap, false); }
-void capture_glCullFace(GLenum mode) { st().cull_face = mode; }
-void capture_glFrontFace(GLenum mode) { st().front_face = mode; }
+void record_deletelists(GLuint list, GLsizei range) {
+  for (GLsizei i = 0; i < range; ++i) st().lists.erase(list + static_cast<GLuint>(i));
+}
 
-void capture_glBlendFunc(GLenum sfactor, GLenum dfactor) {
+void record_enable(GLenum cap) { set_enabled(cap, true); }
+void record_disable(GLenum cap) { set_enabled(cap, false); }
+void record_cullface(GLenum mode) { st().cull_face = mode; }
+void record_frontface(GLenum mode) { st().front_face = mode; }
+
+void record_blendfunc(GLenum sfactor, GLenum dfactor) {
   st().state.blend_src = sfactor;
   st().state.blend_dst = dfactor;
 }
 
-void capture_glAlphaFunc(GLenum func, GLclampf ref) {
+void record_alphafunc(GLenum func, GLclampf ref) {
   st().state.alpha_func = func;
   st().state.alpha_ref = ref;
 }
 
-void capture_glDepthMask(GLboolean) {}
-void capture_glClearColor(GLclampf, GLclampf, GLclampf, GLclampf) {}
-void capture_glClearDepth(GLclampd) {}
-void capture_glViewport(GLint, GLint, GLsizei, GLsizei) {}
-void capture_glOrtho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
-void capture_gluPerspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
-void capture_glDepthFunc(GLenum) {}
-void capture_glColor4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
-void capture_glLightModeli(GLenum, GLint) {}
-void capture_glLightfv(GLenum, GLenum, const GLfloat*) {}
-void capture_glHint(GLenum, GLenum) {}
-void capture_glPointSize(GLfloat) {}
+// Depth writes, view and light set-up are no part of a model: taken and ignored.
+void record_depthmask(GLboolean) {}
+void record_clearcolor(GLclampf, GLclampf, GLclampf, GLclampf) {}
+void record_cleardepth(GLclampd) {}
+void record_viewport(GLint, GLint, GLsizei, GLsizei) {}
+void record_ortho(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) {}
+void record_perspective(GLdouble, GLdouble, GLdouble, GLdouble) {}
+void record_depthfunc(GLenum) {}
+void record_color4f(GLfloat, GLfloat, GLfloat, GLfloat) {}
+void record_lightmodeli(GLenum, GLint) {}
+void record_lightfv(GLenum, GLenum, const GLfloat*) {}
+void record_hint(GLenum, GLenum) {}
+void record_pointsize(GLfloat) {}
+
+}  // namespace
+
+namespace capture {
+
+const Palvento::gl_calls& recording_calls() {
+  static const Palvento::gl_calls calls = {
+      .Begin = record_begin,
+      .End = record_end,
+      .Vertex3f = record_vertex3f,
+      .Normal3f = record_normal3f,
+      .TexCoord2f = record_texcoord2f,
+      .MatrixMode = record_matrixmode,
+      .PushMatrix = record_pushmatrix,
+      .PopMatrix = record_popmatrix,
+      .LoadIdentity = record_loadidentity,
+      .Translatef = record_translatef,
+      .Rotatef = record_rotatef,
+      .Scalef = record_scalef,
+      .GenLists = record_genlists,
+      .NewList = record_newlist,
+      .EndList = record_endlist,
+      .DeleteLists = record_deletelists,
+      .Enable = record_enable,
+      .Disable = record_disable,
+      .CullFace = record_cullface,
+      .FrontFace = record_frontface,
+      .BlendFunc = record_blendfunc,
+      .AlphaFunc = record_alphafunc,
+      .DepthMask = record_depthmask,
+      .ClearColor = record_clearcolor,
+      .ClearDepth = record_cleardepth,
+      .Viewport = record_viewport,
+      .Ortho = record_ortho,
+      .Perspective = record_perspective,
+      .DepthFunc = record_depthfunc,
+      .Color4f = record_color4f,
+      .LightModeli = record_lightmodeli,
+      .Lightfv = record_lightfv,
+      .Hint = record_hint,
+      .PointSize = record_pointsize,
+      .GetString = record_getstring,
+  };
+  return calls;
+}
+
+void begin() { st() = capture_state{}; }
+
+std::vector<batch> take_list(GLuint name) {
+  const auto it = st().lists.find(name);
+  if (it == st().lists.end()) return {};
+  std::vector<batch> out = std::move(it->second);
+  st().lists.erase(it);
+  return out;
+}
+
+}  // namespace capture
