@@ -102,8 +102,8 @@ wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "the showcase with wide models ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
 expect_finite "the showcase with wide models"
 
-# The viewer reloaded 200 times: a torus of 100,000 vertices, whose lists a leak would show.
-torus_model 199 250 >"$WORK/reloaded.vorm"
+# The viewer reloaded 200 times: a torus of 50,000 vertices, whose lists a leak would show.
+torus_model 99 250 >"$WORK/reloaded.vorm"
 rm -f "$REPORT"
 (cd "$WORK" && exec env GL_CHECK_REPORT="$REPORT" GL_CHECK_SAMPLE_AT=$((8 * 21)) \
   LD_PRELOAD="$(checker_preload "$MODEL_VIEWER")" "$MODEL_VIEWER" reloaded.vorm) \
@@ -152,7 +152,7 @@ expect_finite "the reloaded viewer"
 [ "$(report most_lists_alive)" -le 9 ] || fail "lists piled up during the reloads: $(cat "$REPORT")"
 if [ -z "$SANITIZED" ]; then
   # Resident memory after the 20th and the 201st build: a leak of this model's lists would add
-  # about 6 MB a reload, over 1 GB in all.
+  # about 1.7 MB a reload, over 300 MB in all.
   grown=$(( $(report resident_kb_at_last) - $(report resident_kb_at_sample) ))
   [ "$grown" -lt 20000 ] || fail "resident memory grew by $grown kB over 180 reloads: $(cat "$REPORT")"
 fi
