@@ -206,3 +206,52 @@ TEST(LOADTEXTUREMODEL, StopsOnSlotOutsideOrShortName) {
   EXPECT_EQ(boxes.boxes[0].text, "Could not read file header");
   EXPECT_EQ(TEXTUREMDLVORMTGA[150].TEXID, kept);
 }
+
+// The program's decoded textures are counted from each header before its pixels are decoded:
+// a texture that decodes stays counted, one refused gives its count back, and one that would take
+// the total over the limit stops naming slot, file, total and limit, with no box and no texture.
+TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
+  testsupport::GlWindow window(32, 32);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  const std::string small = dir.write("small.tga", text(tga24(4, 2)));
+  const std::string bmp_name = dir.write("small.bmp", text(bmp(3, 2)));
+  const std::string pcx_name = dir.write("small.pcx", text(pcx(4, 4)));
+  const std::string broken = dir.write("broken.tga", text(Bytes(tga24(4, 2).begin(), tga24(4, 2).begin() + 20)));
+  const uint64_t start = Palvento::texture_bytes_decoded();
+  LOADTEXTUREMODEL(small.c_str(), 40);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 4 * 2 * 3);
+  LOADTEXTUREMODEL(bmp_name.c_str(), 41);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 24 + 3 * 2 * 3);
+  LOADTEXTUREMODEL(pcx_name.c_str(), 42);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 42 + 4 * 4 * 4);
+  LOADTEXTUREMODEL(broken.c_str(), 43);  // its box, and its count given back
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  {
+    // Room for fewer than the small image's 24 bytes: every loader stops on it.
+    Palvento::texture_charge others;
+    ASSERT_TRUE(Palvento::charge_texture_bytes(Palvento::MAX_TEXTURE_BYTES - Palvento::texture_bytes_decoded() - 20));
+    const uint64_t total = Palvento::MAX_TEXTURE_BYTES - 20 + 24;
+    const std::string says = "the program's textures would hold " + std::to_string(total) +
+                             " decoded bytes, more than " + std::to_string(Palvento::MAX_TEXTURE_BYTES) + ", the limit";
+    const Entries before = entries(44);
+    try {
+      LOADTEXTUREMODEL(small.c_str(), 44);
+      ADD_FAILURE() << "no stop";
+    } catch (const Palvento::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "model slot 44, image \"" + small + "\": " + says);
+    }
+    try {
+      Palvento::TEXTURELOADTGAID(small, 3);
+      ADD_FAILURE() << "no stop";
+    } catch (const Palvento::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "TGA texture slot 3, image \"" + small + "\": " + says);
+    }
+    EXPECT_THROW(LOADTEXTUREMODEL(bmp_name.c_str(), 44), Palvento::FatalError);
+    EXPECT_THROW(LOADTEXTUREMODEL(pcx_name.c_str(), 44), Palvento::FatalError);
+    EXPECT_TRUE(entries(44) == before);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
+}
