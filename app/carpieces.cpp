@@ -5,7 +5,10 @@
 
 #include <iterator>
 
-#include <palvento/VORM_Model.h>
+#include <palvento/model/builder.h>
+#include <palvento/model/draw.h>
+#include <palvento/model/loader.h>
+#include <palvento/model/textures.h>
 
 using namespace Palvento;
 using namespace VORM_Model;

@@ -15,12 +15,47 @@ install(TARGETS palvento_core palvento_io palvento_image palvento_render palvent
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The private headers of a folder (tables shared by its sources, the font library's types) stay out.
-install(DIRECTORY toolkit/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}
-        FILES_MATCHING PATTERN "*.h" PATTERN "state.h" EXCLUDE PATTERN "font_face.h" EXCLUDE)
-install(DIRECTORY model/ DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model
-        FILES_MATCHING PATTERN "*.h" PATTERN "VORM_Model.h" EXCLUDE)
-install(FILES model/VORM_Model.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR})
+# The public headers, by folder. Private ones stay out: the window system's shared tables
+# (winsys/state.h), the font library's types (text/font_face.h), the SDL event translation,
+# the capture's recording and the context check the libraries make.
+set(PALVENTO_PUBLIC_HEADERS
+  core: checked.h fatal.h messagebox.h metrics.h types.h window_globals.h
+  io: encoding.h files.h regional.h valuefile.h
+  image: bmp.h image_result.h pcx.h pixelswap.h regionscan.h texture_budget.h tga.h tgatexture.h
+  render: gl_seam.h normals.h picking.h solids.h tgaslots.h view.h
+  text: outline_font.h text3d.h text_raster.h
+  window: compose.h imagebutton.h msgpump.h status_bar.h window.h
+  winsys: backend.h context.h gdi.h messages.h region.h resources.h types.h window_system.h windows.h
+  winsys/sdl: sdl_backend.h
+)
+set(PALVENTO_MODEL_HEADERS builder.h draw.h faces.h loader.h modeltable.h textures.h tubes.h)
+set(installed Palvento.h VORM_Model.h)
+set(sources toolkit/Palvento.h model/VORM_Model.h)
+foreach(entry ${PALVENTO_PUBLIC_HEADERS})
+  if(entry MATCHES ":$")
+    string(REGEX REPLACE ":$" "" folder "${entry}")
+  else()
+    install(FILES toolkit/${folder}/${entry} DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/${folder})
+    list(APPEND installed ${folder}/${entry})
+    list(APPEND sources toolkit/${folder}/${entry})
+  endif()
+endforeach()
+install(FILES toolkit/Palvento.h model/VORM_Model.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR})
+foreach(header ${PALVENTO_MODEL_HEADERS})
+  install(FILES model/${header} DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/model)
+  list(APPEND installed model/${header})
+  list(APPEND sources model/${header})
+endforeach()
+# An installed header that includes one left out would not compile where it is installed.
+foreach(source ${sources})
+  file(STRINGS ${source} lines REGEX "^#include <palvento/")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^#include <palvento/([^>]+)>.*" "\\1" included "${line}")
+    if(NOT included IN_LIST installed)
+      message(FATAL_ERROR "${source} includes <palvento/${included}>, which is not in the public headers' list")
+    endif()
+  endforeach()
+endforeach()
 
 install(EXPORT PalventoTargets NAMESPACE Palvento:: DESTINATION ${PALVENTO_CMAKE_DIR}
         FILE PalventoTargets.cmake)

@@ -20,6 +20,8 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/window_system.h>
+#include <palvento/window/compose.h>
+#include <palvento/window/status_bar.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
 #include <palvento/window/window.h>

@@ -9,7 +9,6 @@
 #include <palvento/image/image_result.h>
 #include <palvento/image/pcx.h>
 #include <palvento/image/bmp.h>
-#include <palvento/io/filebytes.h>
 #include <palvento/io/files.h>
 #include <palvento/image/tga.h>
 #include <palvento/io/valuefile.h>

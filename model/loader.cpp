@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <palvento/io/valuefile.h>
+
 namespace VORM_Model {
 
 namespace {

@@ -4,7 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include <palvento/Palvento.h>
+#include <palvento/core/checked.h>
+#include <palvento/core/types.h>
+#include <palvento/image/tgatexture.h>
 
 namespace VORM_Model {
 

@@ -7,8 +7,13 @@
 #include <palvento/core/messagebox.h>
 #include <palvento/image/bmp.h>
 #include <palvento/image/image_result.h>
+#include <palvento/image/pcx.h>
+#include <palvento/image/pixelswap.h>
 #include <palvento/image/texture_budget.h>
+#include <palvento/image/tga.h>
 #include <palvento/io/files.h>
+#include <palvento/io/valuefile.h>
+#include <palvento/render/tgaslots.h>
 
 namespace VORM_Model {
 

@@ -11,6 +11,8 @@
 #include <palvento/Palvento.h>
 #include <palvento/winsys/gdi.h>
 #include <palvento/winsys/window_system.h>
+#include <palvento/window/compose.h>
+#include <palvento/window/status_bar.h>
 #include "support/bmp_writer.h"
 #include "support/gl/gl_window.h"
 #include <palvento/window/imagebutton.h>

@@ -10,6 +10,8 @@
 #include <palvento/winsys/gdi.h>
 #include <palvento/text/text_raster.h>
 #include <palvento/winsys/window_system.h>
+#include <palvento/window/compose.h>
+#include <palvento/window/status_bar.h>
 #include "support/gl/gl_window.h"
 #include <palvento/core/window_globals.h>
 

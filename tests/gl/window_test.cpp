@@ -9,6 +9,8 @@
 #include <palvento/text/text_raster.h>
 #include <palvento/winsys/gdi.h>
 #include <palvento/winsys/window_system.h>
+#include <palvento/window/compose.h>
+#include <palvento/window/status_bar.h>
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
 #include <palvento/window/msgpump.h>

@@ -20,7 +20,6 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/Palvento.h>
 #include <palvento/image/pcx.h>
-#include <palvento/io/filebytes.h>
 #include <palvento/io/files.h>
 #include "support/message_boxes.h"
 #include "support/temp_files.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <palvento/image/pixelswap.h>
-#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
 
 namespace Palvento {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
 #include <palvento/core/messagebox.h>
 #include <palvento/image/pixelswap.h>
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string_view>
 
-#include <palvento/io/filebytes.h>
 #include <palvento/io/files.h>
 #include <palvento/io/regional.h>
 #include <palvento/core/checked.h>

@@ -10,7 +10,7 @@
 #include <palvento/core/messagebox.h>
 #include <palvento/render/glcontext.h>
 #include <palvento/image/pcx.h>
-#include <palvento/io/filebytes.h>
+#include <palvento/io/files.h>
 
 namespace Palvento {
 

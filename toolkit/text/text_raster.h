@@ -1,5 +1,5 @@
-// Text rasterised in the system's regular sans face (the font backend in toolkit/platform/fonts/
-// does the work): a coverage image that the layer's own painters lay over their pixels.
+// Text rasterised in the system's regular sans face (the font services of toolkit/text/
+// do the work): a coverage image that the layer's own painters lay over their pixels.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -10,8 +10,10 @@
 #include <palvento/core/messagebox.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/window/compose.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
+#include <palvento/window/status_bar.h>
 
 namespace Palvento {
 
@@ -42,9 +44,10 @@ HANDLE class_icon() {
 }
 
 // The toolkit's window lives on the desktop: a program that installed no backend of its own
-// gets the SDL one.
+// gets the SDL one. Its child windows are drawn over each frame before the swap.
 void use_desktop() {
   if (!window_backend_installed()) use_sdl_backend();
+  use_child_window_composition();
 }
 
 // The window system's own reason for a failure, on a line of its own on stderr: the error box

@@ -1,5 +1,5 @@
 // The native services a backend gives the portable window system: one record of plain
-// function pointers, installed by the program (toolkit/platform/sdl/ on the desktop, a fake in
+// function pointers, installed by the program (toolkit/winsys/sdl/ on the desktop, a fake in
 // the unit tests). Without one, nothing native can be made and the queue has no source.
 #pragma once
 #include <cstdint>

@@ -3,7 +3,6 @@
 // that is the nearest format the drivers here offer to any request that asks for OpenGL.
 #include <palvento/winsys/context.h>
 
-#include <palvento/winsys/compose.h>
 #include "state.h"
 
 namespace Palvento::platform {
@@ -17,6 +16,8 @@ winsys::Window* native_window_of_dc(HANDLE dc) {
   winsys::Window* w = find_window(winsys::window_of_dc(dc));
   return (w && w->native) ? w : nullptr;
 }
+
+before_swap_hook before_swap = nullptr;
 }  // namespace
 
 HANDLE get_dc(HANDLE window) { return find_window(window) ? winsys::dc_of(window) : 0; }
@@ -72,8 +73,22 @@ bool gl_delete_context(HANDLE context) {
 bool swap_buffers(HANDLE dc) {
   winsys::Window* w = native_window_of_dc(dc);
   if (!w) return false;
-  draw_child_windows(winsys::window_of_dc(dc));
+  if (before_swap) before_swap(winsys::window_of_dc(dc));
   native().gl_swap(w->native);
+  return true;
+}
+
+void set_before_swap(before_swap_hook hook) { before_swap = hook; }
+
+bool gl_current_on(HANDLE window) {
+  winsys::Window* w = find_window(window);
+  return w && w->native && native().gl_current_on(w->native);
+}
+
+bool gl_drawable_size(HANDLE window, int32_t* width, int32_t* height) {
+  winsys::Window* w = find_window(window);
+  if (!w || !w->native) return false;
+  native().gl_drawable_size(w->native, width, height);
   return true;
 }
 

@@ -29,6 +29,17 @@ bool set_pixel_format(HANDLE dc, int format, const PIXELFORMATDESCRIPTOR& pfd);
 HANDLE gl_create_context(HANDLE dc);
 bool gl_make_current(HANDLE dc, HANDLE context);  // context 0: none current
 bool gl_delete_context(HANDLE context);
-bool swap_buffers(HANDLE dc);  // draws the child windows over the frame first
+// Calls the before-swap hook with the window, then presents its back buffer.
+bool swap_buffers(HANDLE dc);
+
+// What swap_buffers calls first with the top-level window, while its frame is still in the back
+// buffer (the window library draws the child windows over it); nullptr for nothing.
+using before_swap_hook = void (*)(HANDLE window);
+void set_before_swap(before_swap_hook hook);
+
+// True when the top-level window's OpenGL context is current on this thread.
+bool gl_current_on(HANDLE window);
+// The size in pixels of the top-level window's OpenGL drawable; false for no such window.
+bool gl_drawable_size(HANDLE window, int32_t* width, int32_t* height);
 
 }  // namespace Palvento::platform

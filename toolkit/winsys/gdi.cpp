@@ -213,7 +213,7 @@ bool bit_blt(HANDLE dest, int32_t x, int32_t y, int32_t width, int32_t height, H
     const uint8_t fourth = to.window ? 255 : 0;
     for (size_t i = 3; i < row_bytes; i += 4) dst[i] = fourth;
   }
-  if (to.window) to.window->composed_dirty = true;
+  if (to.window) ++to.window->pixels_version;
   return true;
 }
 
@@ -225,7 +225,7 @@ bool delete_object(HANDLE object) {
     for (auto& [h, w] : state().windows)
       if (w.region == object) {
         w.region = 0;
-        w.composed_dirty = true;
+        ++w.pixels_version;
       }
   state().gdi.erase(object);
   return true;
@@ -262,7 +262,7 @@ int combine_region(HANDLE dest, HANDLE a, HANDLE b, int mode) {
     region_union_into(d->shape, rb->shape);
   }
   for (auto& [h, w] : state().windows)
-    if (w.region == dest) w.composed_dirty = true;
+    if (w.region == dest) ++w.pixels_version;
   return region_kind(d->shape);
 }
 
@@ -293,7 +293,7 @@ bool set_window_region(HANDLE window, HANDLE region, bool redraw) {
     delete_object(old);
   }
   w->region = region;
-  w->composed_dirty = true;
+  ++w->pixels_version;
   if (redraw) invalidate_window(window);
   return true;
 }

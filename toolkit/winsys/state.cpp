@@ -26,7 +26,7 @@ void resize_pixels(Window& w) {
   w.pixels = std::move(pixels);
   w.pixel_width = width;
   w.pixel_height = height;
-  w.composed_dirty = true;
+  ++w.pixels_version;
 }
 
 GdiObject* find_gdi(HANDLE handle, GdiKind kind) {

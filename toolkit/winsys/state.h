@@ -28,10 +28,7 @@ struct Window {
   std::vector<uint8_t> pixels;
   int32_t pixel_width = 0, pixel_height = 0;
   HANDLE region = 0;               // the window's shape, owned by the window; 0: rectangular
-  bool composed_dirty = true;      // `composed` must be rebuilt from pixels and shape
-  std::vector<uint8_t> composed;   // what is drawn over the parent: rows bottom-up, alpha = visible
-  std::vector<std::string> texts;  // status windows: the text of every part
-  std::vector<int32_t> parts;      // status windows: right edges of the parts
+  uint64_t pixels_version = 0;     // changes whenever the pixels or the shape change
 };
 
 // Bitmaps, palettes, regions and memory device contexts share one handle table.
@@ -109,7 +106,5 @@ inline HANDLE window_of_dc(HANDLE dc) { return dc > DC_BASE ? dc - DC_BASE : 0; 
 GdiObject* find_gdi(HANDLE handle, GdiKind kind);
 // Gives a child window pixels of its size (kept top-left when it is resized).
 void resize_pixels(Window& w);
-// The status-bar window class, registered on first use.
-extern const char* const STATUS_CLASS;
 
 }  // namespace Palvento::platform::winsys

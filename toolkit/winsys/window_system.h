@@ -1,12 +1,10 @@
-// The windowing layer in one include: the portable window system of toolkit/platform/winsys/
-// (windows, queue, status bar, contexts, resources, drawing objects). A program installs a
-// backend first (toolkit/platform/sdl/sdl_backend.h on the desktop).
+// The windowing layer in one include: the portable window system of toolkit/winsys/ (windows,
+// queue, contexts, resources, drawing objects). A program installs a backend first
+// (winsys/sdl/sdl_backend.h on the desktop).
 #pragma once
-#include <palvento/winsys/compose.h>
 #include <palvento/winsys/context.h>
 #include <palvento/winsys/gdi.h>
 #include <palvento/winsys/messages.h>
 #include <palvento/winsys/resources.h>
-#include <palvento/winsys/status_bar.h>
 #include <palvento/winsys/types.h>
 #include <palvento/winsys/windows.h>

@@ -269,6 +269,43 @@ HANDLE remove_prop(HANDLE window, const std::string& name) {
   return value;
 }
 
+std::string get_class_name(HANDLE window) {
+  winsys::Window* w = find_window(window);
+  return w ? w->class_name : std::string();
+}
+
+bool get_child_pixels(HANDLE window, child_pixels* pixels) {
+  winsys::Window* w = find_window(window);
+  if (!w || w->native) return false;
+  *pixels = {w->pixels.data(), w->pixel_width, w->pixel_height, w->region, w->pixels_version};
+  return true;
+}
+
+bool child_pixels_changed(HANDLE window) {
+  winsys::Window* w = find_window(window);
+  if (!w || w->native) return false;
+  ++w->pixels_version;
+  return true;
+}
+
+namespace {
+
+void collect_children(HANDLE parent, int32_t ox, int32_t oy, std::vector<placed_child>& out) {
+  for (auto& [h, w] : state().windows) {
+    if (w.parent != parent || w.native || !(w.style & WS_VISIBLE)) continue;
+    out.push_back({h, ox + w.rect.LEFT, oy + w.rect.TOP});
+    collect_children(h, ox + w.rect.LEFT, oy + w.rect.TOP, out);
+  }
+}
+
+}  // namespace
+
+std::vector<placed_child> visible_children(HANDLE window) {
+  std::vector<placed_child> out;
+  collect_children(window, 0, 0, out);
+  return out;
+}
+
 std::string last_platform_error() { return state().failure; }
 
 }  // namespace Palvento::platform

@@ -3,6 +3,7 @@
 // their parent's client area with pixels of their own.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <palvento/winsys/types.h>
 
@@ -48,6 +49,32 @@ int32_t get_control_id(HANDLE window);
 bool set_prop(HANDLE window, const std::string& name, HANDLE value);
 HANDLE get_prop(HANDLE window, const std::string& name);  // 0 when absent
 HANDLE remove_prop(HANDLE window, const std::string& name);
+
+// The window's class name; empty for no window.
+std::string get_class_name(HANDLE window);
+
+// A child window's own pixels, for the painters and the composition of the window library: top
+// row first, blue, green, red and a fourth byte that is 255 where something was painted (the
+// parent shows through the rest). `version` changes whenever the pixels or the shape change.
+struct child_pixels {
+  uint8_t* pixels = nullptr;
+  int32_t width = 0, height = 0;
+  HANDLE region = 0;  // the window's shape; 0: rectangular
+  uint64_t version = 0;
+};
+// False for no child window.
+bool get_child_pixels(HANDLE window, child_pixels* pixels);
+// Tells the window system that a painter wrote the child's pixels directly.
+bool child_pixels_changed(HANDLE window);
+
+// A visible child window and its top-left corner in the client area of its top-level window.
+struct placed_child {
+  HANDLE window;
+  int32_t x, y;
+};
+// The visible children of a top-level window (and theirs), each after its parent and after the
+// siblings made before it.
+std::vector<placed_child> visible_children(HANDLE window);
 
 // The platform's own words for the last failure to make a window, a context or a pixel
 // format (for example that no display could be reached); empty when there was none.

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include <palvento/VORM_Model.h>
+#include <palvento/io/valuefile.h>
+#include <palvento/model/loader.h>
+#include <palvento/model/modeltable.h>
 #include <palvento/capture/capture.h>
 #include <palvento/io/files.h>
 

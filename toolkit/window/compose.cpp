@@ -1,49 +1,41 @@
 // Child windows drawn over the OpenGL frame of their top-level window: each child's painted
 // pixels, cut to its shape, are put on the back buffer with glDrawPixels before the swap.
-#include <palvento/winsys/compose.h>
+#include <palvento/window/compose.h>
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
+#include <palvento/winsys/context.h>
 #include <palvento/winsys/gdi.h>
-#include "state.h"
+#include <palvento/winsys/windows.h>
 
 namespace Palvento::platform {
 
-using winsys::find_window;
-using winsys::native;
-using winsys::state;
-
 namespace {
 
-struct placed_child {
-  winsys::Window* window;
-  int32_t x, y;  // top-left corner in the top-level window's client area
+// What is drawn of one child: its pixels cut to its shape, rows bottom-up, alpha 255 where the
+// pixel is painted and inside the shape; remade when the child's pixels version changes.
+struct composed_child {
+  uint64_t version = 0;
+  std::vector<uint8_t> pixels;
 };
+std::map<HANDLE, composed_child> composed;
 
-// Visible children, each after its parent and after the siblings made before it.
-void collect(HANDLE parent, int32_t ox, int32_t oy, std::vector<placed_child>& out) {
-  for (auto& [h, w] : state().windows) {
-    if (w.parent != parent || w.native || !(w.style & WS_VISIBLE)) continue;
-    out.push_back({&w, ox + w.rect.LEFT, oy + w.rect.TOP});
-    collect(h, ox + w.rect.LEFT, oy + w.rect.TOP, out);
-  }
-}
-
-// Rows bottom-up for glDrawPixels; alpha 255 where the pixel is painted and inside the shape.
-void compose(winsys::Window& w) {
-  const int32_t width = w.pixel_width, height = w.pixel_height;
-  std::vector<uint8_t> inside(static_cast<size_t>(width) * height, w.region ? 0 : 1);
+void compose(const child_pixels& c, composed_child& out) {
+  const int32_t width = c.width, height = c.height;
+  std::vector<uint8_t> inside(static_cast<size_t>(width) * height, c.region ? 0 : 1);
   std::vector<RECT> rects;
-  if (w.region && get_region_rects(w.region, &rects))
+  if (c.region && get_region_rects(c.region, &rects))
     for (const RECT& r : rects)
       for (int32_t y = std::max(r.TOP, 0); y < std::min(r.BOTTOM, height); ++y)
         for (int32_t x = std::max(r.LEFT, 0); x < std::min(r.RIGHT, width); ++x) inside[static_cast<size_t>(y) * width + x] = 1;
-  w.composed.resize(w.pixels.size());
+  out.pixels.resize(static_cast<size_t>(width) * height * 4);
   for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* src = &w.pixels[static_cast<size_t>(y) * width * 4];
-    uint8_t* dst = &w.composed[static_cast<size_t>(height - 1 - y) * width * 4];
+    const uint8_t* src = &c.pixels[static_cast<size_t>(y) * width * 4];
+    uint8_t* dst = &out.pixels[static_cast<size_t>(height - 1 - y) * width * 4];
     for (int32_t x = 0; x < width; ++x) {
       dst[x * 4] = src[x * 4];
       dst[x * 4 + 1] = src[x * 4 + 1];
@@ -51,7 +43,7 @@ void compose(winsys::Window& w) {
       dst[x * 4 + 3] = (src[x * 4 + 3] == 255 && inside[static_cast<size_t>(y) * width + x]) ? 255 : 0;
     }
   }
-  w.composed_dirty = false;
+  out.version = c.version;
 }
 
 // Puts the drawing state that glDrawPixels depends on to plain values.
@@ -83,13 +75,11 @@ void plain_pixel_state(int width, int height) {
 }  // namespace
 
 void draw_child_windows(HANDLE window) {
-  winsys::Window* top = find_window(window);
-  if (!top || !top->native || !native().gl_current_on(top->native)) return;
-  std::vector<placed_child> children;
-  collect(window, 0, 0, children);
+  if (!gl_current_on(window)) return;
+  const std::vector<placed_child> children = visible_children(window);
   if (children.empty()) return;
   int32_t width = 0, height = 0;
-  native().gl_drawable_size(top->native, &width, &height);
+  gl_drawable_size(window, &width, &height);
 
   // Everything changed here is put back: the attribute stacks hold the switches and pixel
   // settings; the two matrices are saved by value so that no matrix stack is used.
@@ -100,14 +90,17 @@ void draw_child_windows(HANDLE window) {
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   plain_pixel_state(width, height);
   for (const placed_child& c : children) {
-    winsys::Window& w = *c.window;
-    if (w.pixel_width <= 0 || w.pixel_height <= 0) continue;
-    if (w.composed_dirty) compose(w);
+    child_pixels px;
+    if (!get_child_pixels(c.window, &px) || px.width <= 0 || px.height <= 0) continue;
+    // A new window under a handle seen before starts over: versions are per window.
+    auto [it, added] = composed.try_emplace(c.window);
+    if (added || it->second.version != px.version || it->second.pixels.size() != static_cast<size_t>(px.width) * px.height * 4)
+      compose(px, it->second);
     // A raster position left of or below the window would be invalid: start at the corner and
     // move by the bitmap offset, which may leave the window.
     glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(c.x), static_cast<GLfloat>(height - (c.y + w.pixel_height)), nullptr);
-    glDrawPixels(w.pixel_width, w.pixel_height, GL_BGRA, GL_UNSIGNED_BYTE, w.composed.data());
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(c.x), static_cast<GLfloat>(height - (c.y + px.height)), nullptr);
+    glDrawPixels(px.width, px.height, GL_BGRA, GL_UNSIGNED_BYTE, it->second.pixels.data());
   }
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixd(projection);
@@ -115,6 +108,13 @@ void draw_child_windows(HANDLE window) {
   glLoadMatrixd(modelview);
   glPopClientAttrib();
   glPopAttrib();
+  // Children gone since the last frame take their copies with them.
+  for (auto it = composed.begin(); it != composed.end();)
+    it = std::any_of(children.begin(), children.end(), [&](const placed_child& c) { return c.window == it->first; })
+             ? std::next(it)
+             : composed.erase(it);
 }
+
+void use_child_window_composition() { set_before_swap(draw_child_windows); }
 
 }  // namespace Palvento::platform
