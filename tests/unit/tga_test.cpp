@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <palvento/Palvento.h>
+#include <palvento/image/bmp.h>
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 
