@@ -5,7 +5,7 @@
 #include <palvento/Palvento.h>
 #include "frame.h"
 #include <palvento/core/messagebox.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/winsys/window_system.h>
 #include "scene.h"
 #include <palvento/window/msgpump.h>
@@ -21,8 +21,8 @@ const char* const APPNAME =
     "Esempio del caricamento di file VORM ed assemblaggio di modello composto mediante file inc ";
 
 int showcase() {
-  platform::use_sdl_backend();
-  platform::use_desktop_message_boxes();
+  platform::use_native_backend();
+  platform::use_native_message_boxes();
   FULLSCREEN = platform::message_box(QUESTION, QUESTION_CAPTION, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
                platform::IDNO;
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");

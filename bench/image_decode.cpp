@@ -9,6 +9,7 @@
 #define STBI_ONLY_BMP
 #include <stb/stb_image.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,9 @@
 #include <palvento/Palvento.h>
 #include <palvento/image/bmp.h>
 #include <palvento/core/messagebox.h>
+#include "fixtures/image_files.h"
 
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
@@ -41,92 +43,32 @@ std::vector<uint32_t> picture() {
   return px;
 }
 
-void put(Bytes& b, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+// The picture's pixels as stored: the low `n` bytes of each value.
+Bytes stored(const std::vector<uint32_t>& px, size_t n) {
+  Bytes out(px.size() * n);
+  for (size_t i = 0; i < px.size(); ++i) std::memcpy(&out[i * n], &px[i], n);
+  return out;
 }
-void put16(Bytes& b, uint16_t v) { put(b, v, 2); }
-void put32(Bytes& b, uint32_t v) { put(b, v, 4); }
 
 Bytes tga(uint8_t type, int bpp) {
-  const std::vector<uint32_t> px = picture();
-  const int n = bpp / 8;
-  Bytes b = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  put16(b, SIDE);
-  put16(b, SIDE);
-  b.push_back(uint8_t(bpp));
-  b.push_back(bpp == 32 ? 8 : 0);  // alpha bits
-  auto pixel = [&](size_t i) { put(b, px[i], n); };
-  auto same = [&](size_t i, size_t j) { return std::memcmp(&px[i], &px[j], n) == 0; };
-  if (type == 2) {
-    for (size_t i = 0; i < px.size(); ++i) pixel(i);
-    return b;
-  }
-  // Packets never cross a row end, as common writers keep them.
-  for (size_t row = 0; row < px.size(); row += SIDE) {
-    size_t i = row, end = row + SIDE;
-    while (i < end) {
-      size_t run = 1;
-      while (i + run < end && run < 128 && same(i, i + run)) ++run;
-      if (run >= 2) {
-        b.push_back(uint8_t(127 + run));
-        pixel(i);
-        i += run;
-        continue;
-      }
-      size_t raw = 1;
-      while (i + raw < end && raw < 128 && !(i + raw + 1 < end && same(i + raw, i + raw + 1))) ++raw;
-      b.push_back(uint8_t(raw - 1));
-      for (size_t k = 0; k < raw; ++k) pixel(i + k);
-      i += raw;
-    }
-  }
-  return b;
+  const size_t n = size_t(bpp) / 8;
+  const Bytes px = stored(picture(), n);
+  if (type == 2) return fixtures::tga(2, SIDE, SIDE, uint8_t(bpp), px, bpp == 32 ? 8 : 0);
+  Bytes body;
+  for (size_t row = 0; row < SIDE; ++row) fixtures::tga_rle_row(body, &px[row * SIDE * n], SIDE, n);
+  return fixtures::tga(10, SIDE, SIDE, uint8_t(bpp), body, bpp == 32 ? 8 : 0);
 }
 
 Bytes pcx() {
-  const std::vector<uint32_t> px = picture();
-  Bytes b(128, 0);
-  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
-  b[8] = uint8_t(SIDE - 1), b[9] = uint8_t((SIDE - 1) >> 8), b[10] = b[8], b[11] = b[9];
-  b[65] = 1, b[66] = uint8_t(SIDE), b[67] = uint8_t(SIDE >> 8), b[68] = 1;
-  for (size_t row = 0; row < px.size(); row += SIDE) {
-    size_t i = row, end = row + SIDE;
-    while (i < end) {
-      uint8_t index = uint8_t(px[i]);
-      size_t run = 1;
-      while (i + run < end && run < 63 && uint8_t(px[i + run]) == index) ++run;
-      if (run > 1 || index >= 0xC0) b.push_back(uint8_t(0xC0 | run));
-      b.push_back(index);
-      i += run;
-    }
-  }
-  b.push_back(12);
-  for (int i = 0; i < 256; ++i) put(b, i | (i * 7 & 0xFF) << 8 | (255 - i) << 16, 3);
-  return b;
+  const Bytes indices = stored(picture(), 1);
+  Bytes data;
+  for (size_t row = 0; row < SIDE; ++row) fixtures::pcx_rle_row(data, &indices[row * SIDE], SIDE);
+  return fixtures::pcx(SIDE, SIDE, data, [](int i) {
+    return std::array<uint8_t, 3>{uint8_t(i), uint8_t(i * 7), uint8_t(255 - i)};
+  });
 }
 
-Bytes bmp() {
-  const std::vector<uint32_t> px = picture();
-  const uint32_t row = SIDE * 3, size = 54 + row * SIDE;
-  Bytes b;
-  put16(b, 'B' | 'M' << 8);
-  put32(b, size);
-  put32(b, 0);
-  put32(b, 54);
-  put32(b, 40);
-  put32(b, SIDE);
-  put32(b, SIDE);
-  put16(b, 1);
-  put16(b, 24);
-  put32(b, 0);
-  put32(b, row * SIDE);
-  put32(b, 2835);
-  put32(b, 2835);
-  put32(b, 0);
-  put32(b, 0);
-  for (uint32_t p : px) put(b, p, 3);
-  return b;
-}
+Bytes bmp() { return fixtures::bmp(SIDE, SIDE, 24, stored(picture(), 3)); }
 
 struct Images {
   Bytes tga2_24 = tga(2, 24), tga2_32 = tga(2, 32), tga10_24 = tga(10, 24), tga10_32 = tga(10, 32);

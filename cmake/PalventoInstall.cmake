@@ -25,7 +25,7 @@ set(PALVENTO_PUBLIC_HEADERS
   render: gl_seam.h normals.h picking.h solids.h tgaslots.h view.h
   text: outline_font.h text3d.h text_raster.h
   window: compose.h imagebutton.h msgpump.h status_bar.h window.h
-  winsys: backend.h context.h gdi.h messages.h region.h resources.h types.h window_system.h windows.h
+  winsys: backend.h context.h gdi.h messages.h native_backend.h region.h resources.h types.h window_system.h windows.h
   winsys/sdl: sdl_backend.h
 )
 set(PALVENTO_MODEL_HEADERS builder.h draw.h faces.h loader.h modeltable.h textures.h tubes.h)

@@ -18,13 +18,15 @@
 
 #include <palvento/Palvento.h>
 #include <palvento/VORM_Model.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/winsys/window_system.h>
 #include <palvento/window/compose.h>
 #include <palvento/window/status_bar.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
 #include <palvento/window/window.h>
+
+#include "fixtures/image_files.h"
 
 using namespace Palvento;
 
@@ -33,9 +35,7 @@ namespace {
 const char* const TITLE = "Pulsanti sagomati";
 constexpr int SIDE = 64;  // every button image is SIDE x SIDE
 
-struct rgb {
-  uint8_t r, g, b;
-};
+using fixtures::rgb;
 constexpr rgb MAGENTA{255, 0, 255};
 
 struct button_spec {
@@ -82,46 +82,6 @@ const button_spec BUTTONS[] = {
     {103, "stella", 30, 210, in_star, {230, 180, 30}, true},
 };
 
-// --- BMP files -------------------------------------------------------------------------
-
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-
-// A SIDE x SIDE BMP, 24-bit, or 8-bit when a colour table is given; pixels top row first.
-void write_bmp(const std::string& path, const std::vector<rgb>& table, const std::function<rgb(int, int)>& pixel,
-               const std::function<uint8_t(int, int)>& index) {
-  const int bits = table.empty() ? 24 : 8;
-  const uint32_t row = ((SIDE * bits + 31) / 32) * 4, offset = 54 + static_cast<uint32_t>(table.size()) * 4;
-  std::vector<uint8_t> b{'B', 'M'};
-  put32(b, offset + row * SIDE);
-  put32(b, 0);
-  put32(b, offset);
-  for (uint32_t v : {40u, uint32_t(SIDE), uint32_t(SIDE)}) put32(b, v);
-  put16(b, 1);
-  put16(b, bits);
-  for (uint32_t v : {0u, row * SIDE, 2835u, 2835u, uint32_t(table.size()), 0u}) put32(b, v);
-  for (const rgb& c : table) b.insert(b.end(), {c.b, c.g, c.r, 0});
-  for (int y = SIDE - 1; y >= 0; --y) {
-    const size_t start = b.size();
-    for (int x = 0; x < SIDE; ++x) {
-      if (bits == 8) {
-        b.push_back(index(x, y));
-      } else {
-        const rgb c = pixel(x, y);
-        b.insert(b.end(), {c.b, c.g, c.r});
-      }
-    }
-    b.resize(start + row, 0);
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 uint8_t scaled(uint8_t v, double f) { return static_cast<uint8_t>(std::min(255.0, std::round(v * f))); }
 
 // The state's colour: the normal one, lighter for hover, darker for pressed; shaded in four
@@ -137,14 +97,14 @@ void write_button_images(const std::filesystem::path& dir, const button_spec& sp
     const std::string path = (dir / (std::string(spec.name) + state + ".BMP")).string();
     auto pixel = [&](int x, int y) { return spec.inside(x, y) ? state_colour(spec.colour, state, y) : MAGENTA; };
     if (!spec.indexed) {
-      write_bmp(path, {}, pixel, nullptr);
+      fixtures::write_bmp24(path, SIDE, SIDE, pixel);
       continue;
     }
     // Colour table: magenta, then the four shades.
     std::vector<rgb> table{MAGENTA};
     for (int step = 0; step < 4; ++step) table.push_back(state_colour(spec.colour, state, step * SIDE / 4));
-    write_bmp(path, table, nullptr,
-              [&](int x, int y) { return static_cast<uint8_t>(spec.inside(x, y) ? 1 + y * 4 / SIDE : 0); });
+    fixtures::write_bmp8(path, SIDE, SIDE, table,
+                         [&](int x, int y) { return static_cast<uint8_t>(spec.inside(x, y) ? 1 + y * 4 / SIDE : 0); });
   }
 }
 
@@ -203,8 +163,8 @@ int image_buttons() {
   std::filesystem::create_directories(dir);
   for (const button_spec& b : BUTTONS) write_button_images(dir, b);
 
-  platform::use_sdl_backend();
-  platform::use_desktop_message_boxes();
+  platform::use_native_backend();
+  platform::use_native_message_boxes();
   SHOWSTATUSBAR = true;
   MAXSTATUSITEM = 2;
   STATUSITEM[1] = 200;

@@ -17,7 +17,7 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/capture/capture.h>
 #include <palvento/core/messagebox.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/winsys/window_system.h>
 #include <palvento/window/msgpump.h>
 #include <palvento/window/window.h>
@@ -155,8 +155,8 @@ void draw() {
 }
 
 int viewer() {
-  platform::use_sdl_backend();
-  platform::use_desktop_message_boxes();
+  platform::use_native_backend();
+  platform::use_native_message_boxes();
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   const std::string caption = std::string("Model viewer - ") + model_file + "  (drag: turn, wheel: zoom, R: reload)";
   CREATEOGLWINDOW(caption.c_str(), 800, 600, 32, false);

@@ -6,13 +6,22 @@
 #   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
 #                                    the X tools of the end-to-end tests, Google Benchmark and the
 #                                    peer libraries, the export checkers, the it_IT.UTF-8 locale)
+#   bash scripts/setup.sh --web      what the browser build needs: the emscripten compiler, the
+#                                    source lines of the package archive (its libraries are built
+#                                    from Debian's sources), Chromium and the page tests' node
+#                                    modules (tests/browser/)
 # Further package names given as arguments are installed too (the fuzzing script adds clang).
 set -euo pipefail
 
 with_tests=0
+with_web=0
 extra=()
 for arg in "$@"; do
-  if [ "$arg" = "--tests" ]; then with_tests=1; else extra+=("$arg"); fi
+  case "$arg" in
+    --tests) with_tests=1 ;;
+    --web) with_web=1 ;;
+    *) extra+=("$arg") ;;
+  esac
 done
 
 # Build tools, GL and GLU with Mesa's drivers, SDL2, FreeType and fontconfig with the outline
@@ -27,11 +36,15 @@ packages=(
 if [ $with_tests -eq 1 ]; then
   packages+=(
     googletest libgtest-dev
-    xvfb xauth xdotool x11-utils imagemagick xfonts-base xfonts-75dpi xfonts-100dpi libx11-dev
+    xvfb xauth xdotool x11-utils x11-xkb-utils xkb-data imagemagick xfonts-base xfonts-75dpi xfonts-100dpi
+    libx11-dev
     libbenchmark-dev libstb-dev libsdl2-image-dev libftgl-dev
     assimp-utils nodejs
     locales
   )
+fi
+if [ $with_web -eq 1 ]; then
+  packages+=(emscripten dpkg-dev fonts-dejavu-core python3 chromium nodejs)
 fi
 packages+=("${extra[@]}")
 
@@ -59,6 +72,19 @@ generate_locales() {
   "${sudo_cmd[@]}" localedef -i it_IT -f UTF-8 it_IT.UTF-8
 }
 
+# The browser build fetches FreeType's and GLU's sources with apt-get source: the archive's
+# source lines, next to the binary ones the machine already has.
+add_source_lines() {
+  if apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx 'Sources'; then return 0; fi
+  echo "setup: adding the package archive's source lines"
+  local codename
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" "$codename" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/palvento-src.sources >/dev/null
+  "${sudo_cmd[@]}" apt-get update -qq
+}
+if [ $with_web -eq 1 ]; then add_source_lines; fi
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
 else
@@ -67,11 +93,20 @@ else
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Debian's nodejs brings no npm of its own; a node from elsewhere usually does.
+if { [ $with_tests -eq 1 ] || [ $with_web -eq 1 ]; } && ! command -v npm >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+
 if [ $with_tests -eq 1 ]; then
-  # Debian's nodejs brings no npm of its own; a node from elsewhere usually does.
-  if ! command -v npm >/dev/null; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends npm
-  fi
   install_gltf_validator
   generate_locales
+fi
+
+# The page tests drive Chromium with puppeteer-core, installed into tests/browser/ at the
+# version its lock file pins.
+browser_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/browser"
+if [ $with_web -eq 1 ] && [ ! -d "$browser_tests/node_modules/puppeteer-core" ]; then
+  echo "setup: installing the page tests' node modules"
+  (cd "$browser_tests" && npm ci --no-audit --no-fund --silent)
 fi

@@ -1,7 +1,8 @@
 # Desktop input as the toolkit's window receives it under X: a burst of pointer moves is
 # caught up at once (merged into one pending move, not worked off one per frame); a right
 # click reaches the context-menu hook; Alt, F10 and Alt+Escape are system keys (no SETKEY
-# entry, the window stays); Escape still ends the program with 0.
+# entry, the window stays); with an Italian keymap, typed è and € reach the character message
+# as their Windows-1252 bytes 0xE8 and 0x80; Escape still ends the program with 0.
 TEST_NAME=desktop_input
 source "$(dirname "$0")/lib/common.sh"
 : "${DESKTOP_PROBE:?}"
@@ -41,6 +42,14 @@ eventually printed "^down 68 " || fail "D never arrived"
 ! printed "^down 121 " || fail "F10 went into SETKEY"
 kill -0 "$SHOWCASE_PID" 2>/dev/null || fail "Alt+Escape ended the program"
 xwininfo -id "$win" >/dev/null 2>&1 || fail "Alt+Escape closed the window"
+
+# An Italian keyboard: è has a key of its own, € is AltGr+E.
+setxkbmap -layout it || fail "the Italian keymap cannot be set"
+xdotool key egrave
+eventually printed "^char 232 " || fail "è did not reach the character message as 0xE8"
+xdotool key EuroSign
+eventually printed "^char 128 " || fail "€ did not reach the character message as 0x80"
+setxkbmap -layout us
 
 xdotool key Escape
 wait_exit

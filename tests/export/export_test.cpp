@@ -19,7 +19,7 @@
 #include <vector>
 
 #include <palvento/export/images.h>
-#include "support/bmp_writer.h"
+#include "fixtures/image_files.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 
@@ -32,6 +32,8 @@ int run_render(const args& words);
 }  // namespace vorm_tool
 
 using namespace testsupport;
+using fixtures::rgb;
+using fixtures::write_bmp24;
 using vorm_tool::args;
 
 namespace {
@@ -107,24 +109,19 @@ std::string odd_model() {
 
 // A 2 x 2 true-colour TGA (type 2, origin bottom left), 24 or 32 bits.
 std::string tga_bytes(int bits) {
-  std::string b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, static_cast<char>(bits), 0};
+  fixtures::Bytes body;
   for (int i = 0; i < 4; ++i) {
-    b += {static_cast<char>(40 * i), static_cast<char>(200), static_cast<char>(255 - 40 * i)};
-    if (bits == 32) b += static_cast<char>(i % 2 ? 255 : 0);
+    body.insert(body.end(), {uint8_t(40 * i), 200, uint8_t(255 - 40 * i)});
+    if (bits == 32) body.push_back(i % 2 ? 255 : 0);
   }
-  return b;
+  return fixtures::text_of(fixtures::tga(2, 2, 2, uint8_t(bits), body));
 }
 
 // A 4 x 2 PCX of 8-bit palette indices, every index a literal byte below 0xC0.
 std::string pcx_bytes() {
-  std::string b(128, '\0');
-  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
-  b[8] = 3, b[10] = 1;  // XMAX 3, YMAX 1
-  b[65] = 1, b[66] = 4;  // one plane of 4 bytes a line
-  for (int i = 0; i < 8; ++i) b += static_cast<char>(i);
-  b += '\x0C';
-  for (int i = 0; i < 256; ++i) b += {static_cast<char>(i * 30), static_cast<char>(255 - i * 30), static_cast<char>(100)};
-  return b;
+  return fixtures::text_of(fixtures::pcx(4, 2, {0, 1, 2, 3, 4, 5, 6, 7}, [](int i) {
+    return std::array<uint8_t, 3>{uint8_t(i * 30), uint8_t(255 - i * 30), 100};
+  }));
 }
 
 // ---- outside tools --------------------------------------------------------------------------

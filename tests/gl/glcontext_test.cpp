@@ -6,7 +6,8 @@
 #include <string>
 
 #include <palvento/VORM_Model.h>
-#include "support/bmp_writer.h"
+#include "fixtures/image_files.h"
+#include "fixtures/model_slots.h"
 #include "support/gl/gl_window.h"
 #include "support/temp_files.h"
 
@@ -16,8 +17,8 @@ using namespace VORM_Model;
 TEST(GlContext, TextureLoadsAndModelBuildsStopBeforeTheWindowAndWorkWithIt) {
   testsupport::TempDir dir;
   const std::string image = dir.path + "/red.bmp";
-  ASSERT_TRUE(testsupport::write_bmp24(image, 4, 4, [](int, int) { return testsupport::rgb{255, 0, 0}; }));
-  VORMMDL[5] = {};
+  ASSERT_TRUE(fixtures::write_bmp24(image, 4, 4, [](int, int) { return fixtures::rgb{255, 0, 0}; }));
+  fixtures::cleared_slot(5);
   TEXTUREMDLVORM[5] = 0;
 
   ASSERT_EQ(glGetString(GL_VERSION), nullptr) << "a context is current before the window exists";

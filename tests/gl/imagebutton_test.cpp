@@ -13,7 +13,7 @@
 #include <palvento/winsys/window_system.h>
 #include <palvento/window/compose.h>
 #include <palvento/window/status_bar.h>
-#include "support/bmp_writer.h"
+#include "fixtures/image_files.h"
 #include "support/gl/gl_window.h"
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
@@ -21,12 +21,11 @@
 
 using namespace Palvento;
 using namespace Palvento::platform;
-using testsupport::rgb;
+using fixtures::rgb;
 
-namespace testsupport {
-bool operator==(rgb a, rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+namespace fixtures {
 std::ostream& operator<<(std::ostream& o, rgb c) { return o << "(" << +c.r << "," << +c.g << "," << +c.b << ")"; }
-}  // namespace testsupport
+}  // namespace fixtures
 
 namespace {
 
@@ -49,7 +48,7 @@ class ImageButton : public testing::Test {
     std::filesystem::create_directories(dir);
     const std::pair<const char*, rgb> states[] = {{"N", NORMAL}, {"H", HOVER}, {"P", PRESSED}};
     for (auto [letter, colour] : states)
-      testsupport::write_bmp24((dir / (std::string("circle") + letter + ".BMP")).string(), SIZE, SIZE,
+      fixtures::write_bmp24((dir / (std::string("circle") + letter + ".BMP")).string(), SIZE, SIZE,
                                [colour](int x, int y) { return in_circle(x, y) ? colour : MAGENTA_RGB; });
     reset_window_system();
     SHOWSTATUSBAR = false;
@@ -119,7 +118,7 @@ TEST_F(ImageButton, LOADBMPFROMFILEGivesHalftoneAbove8BitsAndTheColourTableOther
   for (HANDLE h : {bmp24, pal, reference}) delete_object(h);
 
   const std::string indexed = prefix("indexed.BMP");
-  testsupport::write_bmp8(indexed, 5, 3, {{10, 20, 30}, {255, 0, 255}, {1, 2, 3}},
+  fixtures::write_bmp8(indexed, 5, 3, {{10, 20, 30}, {255, 0, 255}, {1, 2, 3}},
                           [](int x, int y) { return static_cast<uint8_t>((x + y) % 3); });
   const LONGWORD bmp8 = LOADBMPFROMFILE(indexed, pal);
   ASSERT_NE(bmp8, 0u);
@@ -150,7 +149,7 @@ TEST_F(ImageButton, BITMAPTOREGIONCutsAwayMagentaOfTrueColourAndIndexedFiles) {
 
   // An indexed file whose palette colour 1 is magenta: the same 3 x 2 shape as the rectangles.
   const std::string indexed = prefix("three.BMP");
-  testsupport::write_bmp8(indexed, 3, 2, {{0, 0, 0}, {255, 0, 255}},
+  fixtures::write_bmp8(indexed, 3, 2, {{0, 0, 0}, {255, 0, 255}},
                           [](int x, int y) { return static_cast<uint8_t>(y == 0 && x != 1 ? 1 : 0); });
   const LONGWORD three = BITMAPTOREGION(indexed, 16711935, 1);
   std::vector<RECT> rects;
@@ -163,7 +162,7 @@ TEST_F(ImageButton, BITMAPTOREGIONCutsAwayMagentaOfTrueColourAndIndexedFiles) {
   EXPECT_EQ(rects[1].RIGHT, 3);
 
   const std::string magenta = prefix("magenta.BMP");
-  testsupport::write_bmp24(magenta, 7, 5, [](int, int) { return MAGENTA_RGB; });
+  fixtures::write_bmp24(magenta, 7, 5, [](int, int) { return MAGENTA_RGB; });
   const LONGWORD empty = BITMAPTOREGION(magenta, 16711935, 1);
   EXPECT_NE(empty, 0u);
   ASSERT_TRUE(get_region_rects(empty, &rects));
@@ -182,8 +181,8 @@ TEST_F(ImageButton, BITMAPTOREGIONUnitesEveryBatchOfRuns) {
   const int w = 60, h = 100;
   auto opaque = [](int x, int y) { return (x + y) % 2 == 0; };
   const std::string name = prefix("checker.BMP");
-  testsupport::write_bmp24(name, w, h, [&](int x, int y) {
-    return opaque(x, y) ? testsupport::rgb{10, 200, 30} : MAGENTA_RGB;
+  fixtures::write_bmp24(name, w, h, [&](int x, int y) {
+    return opaque(x, y) ? fixtures::rgb{10, 200, 30} : MAGENTA_RGB;
   });
   const size_t objects = count_gdi_objects();
   const LONGWORD region = BITMAPTOREGION(name, 16711935, 1);
@@ -377,7 +376,7 @@ TEST_F(ImageButton, WithoutImagesStaysRectangularNeverHoversAndStillPosts) {
 TEST_F(ImageButton, EachButtonLoadsTheImagesOfBMPTYPEAtItsCreation) {
   const std::pair<const char*, rgb> states[] = {{"N", {0, 200, 0}}, {"H", {0, 250, 0}}, {"P", {0, 100, 0}}};
   for (auto [letter, colour] : states)
-    testsupport::write_bmp24(prefix((std::string("square") + letter + ".BMP").c_str()), 10, 10,
+    fixtures::write_bmp24(prefix((std::string("square") + letter + ".BMP").c_str()), 10, 10,
                              [colour](int, int) { return colour; });
   const HANDLE circle = make_button("circle");
   const HANDLE square = make_button("square", 200, 100);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <palvento/VORM_Model.h>
+#include "fixtures/model_slots.h"
 #include "support/gl/gl_window.h"
 
 using namespace Palvento;
@@ -18,11 +19,7 @@ GLint integer(GLenum what) {
   return v;
 }
 
-void unit_element(auto& table) {
-  table.COUNT = 1;
-  if constexpr (requires { table.SX[1]; }) table.SX[1] = table.SY[1] = table.SZ[1] = 1;
-  table.TSX[1] = table.TSY[1] = 1;
-}
+using fixtures::plain_element;
 
 // Window-coordinate bounds (x, y, z min and max) of what the calls draw, by feedback.
 std::array<float, 6> feedback_bounds(auto draw) {
@@ -60,14 +57,13 @@ class Model : public testing::Test {
 }  // namespace
 
 TEST_F(Model, ListsLeaveSwitchesOffCullingBackAndStacksAsFound) {
-  TGLPRIMITIVEMODEL& m = VORMMDL[1];
-  m = {};
-  unit_element(m.CUBE);
+  TGLPRIMITIVEMODEL& m = fixtures::cleared_slot(1);
+  plain_element(m.CUBE);
   m.CUBE.SETBLEND[1] = 1;
   m.CUBE.SETSPRITE[1] = 1;
-  unit_element(m.QUAD);
+  plain_element(m.QUAD);
   m.QUAD.SETBACKFACE[1] = 1;
-  unit_element(m.SEMISPHERE);
+  plain_element(m.SEMISPHERE);
   m.SEMISPHERE.SETBACKFACE[1] = 1;
   m.SEMISPHERE.R[1] = 1;
   m.SEMISPHERE.N[1] = 8;
@@ -100,9 +96,8 @@ TEST_F(Model, ListsLeaveSwitchesOffCullingBackAndStacksAsFound) {
 }
 
 TEST_F(Model, ScaledCubeSpansTwiceItsScaleAroundItsPosition) {
-  TGLPRIMITIVEMODEL& m = VORMMDL[2];
-  m = {};
-  unit_element(m.CUBE);
+  TGLPRIMITIVEMODEL& m = fixtures::cleared_slot(2);
+  plain_element(m.CUBE);
   m.CUBE.SX[1] = 2;
   m.CUBE.SY[1] = 1;
   m.CUBE.SZ[1] = 0.5f;
@@ -124,7 +119,7 @@ TEST_F(Model, ScaledCubeSpansTwiceItsScaleAroundItsPosition) {
 }
 
 TEST_F(Model, NeverLoadedSlotBuildsEightValidEmptyLists) {
-  VORMMDL[3] = {};
+  fixtures::cleared_slot(3);
   BUILDMODELVORM(3);
   const TGLPRIMITIVEMODEL& m = VORMMDL[3];
   for (LONGWORD list : {m.TRIANGLE.TRIANGLE, m.QUAD.QUAD, m.CUBE.CUBE, m.JOINTTUBE.JOINTTUBE, m.MORPHTUBE.MORPHTUBE,

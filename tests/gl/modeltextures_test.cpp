@@ -3,61 +3,40 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <palvento/VORM_Model.h>
+#include "fixtures/image_files.h"
 #include "support/gl/gl_window.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 
 using namespace VORM_Model;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-void put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
+using fixtures::text_of;
 
 // Pixel (x, y) of a test picture, y counted from the bottom row.
 Bytes colour(int x, int y) { return {uint8_t(40 * x + 1), uint8_t(100 + y), uint8_t(250 - 30 * x)}; }
 
-// A bitmap of the test picture: rows bottom first, B, G, R, padded to 4 bytes.
+// A bitmap of the test picture: rows bottom first, B, G, R, padded to 4 bytes; `bits` is only
+// what the header declares.
 Bytes bmp(int width, int height, uint16_t bits = 24) {
-  size_t row = (size_t(width) * 3 + 3) & ~size_t{3};
-  Bytes b(54 + row * height, 0);
-  b[0] = 'B', b[1] = 'M';
-  put32(b, 2, uint32_t(b.size()));
-  put32(b, 10, 54);
-  put32(b, 14, 40);
-  put32(b, 18, uint32_t(width));
-  put32(b, 22, uint32_t(height));
-  b[26] = 1;
-  b[28] = uint8_t(bits);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      Bytes c = colour(x, y);
-      uint8_t* p = &b[54 + y * row + 3 * x];
-      p[0] = c[2], p[1] = c[1], p[2] = c[0];
-    }
-  return b;
+  return fixtures::bmp(width, height, bits, fixtures::bmp_rows(width, height, 24, [&](Bytes& out, int x, int y) {
+    const Bytes c = colour(x, height - 1 - y);
+    out.insert(out.end(), {c[2], c[1], c[0]});
+  }));
 }
 
-Bytes tga24(uint16_t width, uint16_t height) {
-  Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), 0, uint8_t(height), 0, 24, 0};
-  b.resize(b.size() + 3u * width * height, 0x44);
-  return b;
-}
+Bytes tga24(uint16_t width, uint16_t height) { return fixtures::tga(2, width, height, 24, Bytes(3u * width * height, 0x44)); }
 
 Bytes pcx(int width, int height) {
-  Bytes b(128, 0);
-  b[8] = uint8_t(width - 1), b[10] = uint8_t(height - 1);
-  b.resize(128 + 1 + 768, 0x33);
-  return b;
+  return fixtures::pcx(width, height, {}, [](int) { return std::array<uint8_t, 3>{0x33, 0x33, 0x33}; });
 }
 
 GLint integer(GLenum what) {
@@ -86,7 +65,7 @@ TEST(LOADTEXTUREBMP, RowsOfAnyWidthShowTheRightColours) {
   testsupport::TempDir dir;
   for (int width : {5, 4, 1, 3}) {
     const int height = 3;
-    std::string name = dir.write("w" + std::to_string(width) + ".bmp", text(bmp(width, height)));
+    std::string name = dir.write("w" + std::to_string(width) + ".bmp", text_of(bmp(width, height)));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     LOADTEXTUREBMP(name.c_str(), 9);
     ASSERT_NE(TEXTUREMDLVORM[9], 0u);
@@ -110,14 +89,14 @@ TEST(LOADTEXTUREMODEL, ChoosesTheLoaderByEndingInAnyCase) {
   testsupport::GlWindow window(64, 64);
   testsupport::TempDir dir;
   const std::string base = dir.path + "/";
-  dir.write("a.bmp", text(bmp(4, 4)));
-  dir.write("b.Bmp", text(bmp(4, 4)));
-  dir.write("c.tga", text(tga24(2, 2)));
-  dir.write("d.TgA", text(tga24(2, 2)));
-  dir.write("e.pcx", text(pcx(2, 2)));
-  dir.write("f.pcX", text(pcx(2, 2)));
-  dir.write("g.png", text(bmp(4, 4)));
-  dir.write("h.bmpx", text(bmp(4, 4)));
+  dir.write("a.bmp", text_of(bmp(4, 4)));
+  dir.write("b.Bmp", text_of(bmp(4, 4)));
+  dir.write("c.tga", text_of(tga24(2, 2)));
+  dir.write("d.TgA", text_of(tga24(2, 2)));
+  dir.write("e.pcx", text_of(pcx(2, 2)));
+  dir.write("f.pcX", text_of(pcx(2, 2)));
+  dir.write("g.png", text_of(bmp(4, 4)));
+  dir.write("h.bmpx", text_of(bmp(4, 4)));
   struct Case {
     std::string file;
     char changed;  // 'b', 't', 'p', or 0 for none
@@ -146,9 +125,9 @@ TEST(LOADTEXTUREMODEL, ChoosesTheLoaderByEndingInAnyCase) {
 TEST(LOADTEXTUREMODEL, KeepsTheThreeEntriesOfASlotApart) {
   testsupport::GlWindow window(64, 64);
   testsupport::TempDir dir;
-  const std::string bmp_name = dir.write("p.bmp", text(bmp(2, 2)));
-  const std::string tga_name = dir.write("p.tga", text(tga24(3, 1)));
-  const std::string pcx_name = dir.write("p.pcx", text(pcx(4, 4)));
+  const std::string bmp_name = dir.write("p.bmp", text_of(bmp(2, 2)));
+  const std::string tga_name = dir.write("p.tga", text_of(tga24(3, 1)));
+  const std::string pcx_name = dir.write("p.pcx", text_of(pcx(4, 4)));
   set_entries(2, {0, 0, 0});
   LOADTEXTUREMODEL(bmp_name.c_str(), 2);
   LOADTEXTUREMODEL(tga_name.c_str(), 2);
@@ -167,7 +146,7 @@ TEST(LOADTEXTUREMODEL, KeepsTheThreeEntriesOfASlotApart) {
   EXPECT_EQ(t.IMAGEDATA, nullptr);
 
   // A PCX whose sides are not powers of two stores 0 over the earlier name.
-  const std::string odd = dir.write("odd.pcx", text(pcx(3, 4)));
+  const std::string odd = dir.write("odd.pcx", text_of(pcx(3, 4)));
   LOADTEXTUREMODEL(odd.c_str(), 2);
   EXPECT_EQ(entries(2), (Entries{e.bmp, e.tga, 0}));
 }
@@ -177,7 +156,7 @@ TEST(LOADTEXTUREBMP, UnusableBitmapsMakeNoTextureSilently) {
   testsupport::TempDir dir;
   Bytes truncated = bmp(4, 4);
   truncated.resize(60);
-  const std::string names[] = {dir.write("deep.bmp", text(bmp(4, 4, 32))), dir.write("cut.bmp", text(truncated)),
+  const std::string names[] = {dir.write("deep.bmp", text_of(bmp(4, 4, 32))), dir.write("cut.bmp", text_of(truncated)),
                                dir.write("junk.bmp", "not a bitmap"), dir.path + "/missing.bmp", dir.path};
   for (const std::string& name : names) {
     TEXTUREMDLVORM[6] = 77;
@@ -191,7 +170,7 @@ TEST(LOADTEXTUREBMP, UnusableBitmapsMakeNoTextureSilently) {
 TEST(LOADTEXTUREMODEL, StopsOnSlotOutsideOrShortName) {
   testsupport::GlWindow window(64, 64);
   testsupport::TempDir dir;
-  const std::string tga_name = dir.write("q.tga", text(tga24(1, 1)));
+  const std::string tga_name = dir.write("q.tga", text_of(tga24(1, 1)));
   LOADTEXTUREMODEL(tga_name.c_str(), 150);
   EXPECT_NE(TEXTUREMDLVORMTGA[150].TEXID, 0u);
   EXPECT_THROW(LOADTEXTUREMODEL(tga_name.c_str(), 151), Palvento::RangeCheckError);

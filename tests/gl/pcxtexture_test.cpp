@@ -2,30 +2,26 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <palvento/Palvento.h>
+#include "fixtures/image_files.h"
 #include "support/gl/gl_window.h"
 #include "support/temp_files.h"
 
 using namespace Palvento;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
-// Palette entry i is (i, 2 i, 255 - i).
+// A width x height PCX (width 0: edges 1 to 0); palette entry i is (i, 2 i, 255 - i).
 Bytes pcx(int width, int height, const Bytes& data) {
-  Bytes b(128, 0);
-  b.reserve(128 + data.size() + 769);
-  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
-  b[8] = uint8_t(width - 1), b[10] = uint8_t(height - 1);
-  if (width == 0) b[4] = 1, b[8] = 0;  // XMIN 1, XMAX 0
-  b.insert(b.end(), data.begin(), data.end());
-  b.push_back(12);
-  for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(2 * i), uint8_t(255 - i)});
-  return b;
+  return fixtures::pcx_edges(width == 0 ? 1 : 0, 0, width == 0 ? 0 : width - 1, height - 1, data, [](int i) {
+    return std::array<uint8_t, 3>{uint8_t(i), uint8_t(2 * i), uint8_t(255 - i)};
+  });
 }
 
 // Writes the bytes as the named file of the folder; its full name.

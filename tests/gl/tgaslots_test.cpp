@@ -8,22 +8,17 @@
 #include <vector>
 
 #include <palvento/Palvento.h>
+#include "fixtures/image_files.h"
 #include "support/gl/gl_window.h"
 #include "support/temp_files.h"
 #include "support/message_boxes.h"
 
 using namespace Palvento;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
-Bytes tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bpp, const Bytes& body) {
-  Bytes b = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-             uint8_t(height >> 8), bpp, 0};
-  b.reserve(b.size() + body.size());
-  b.insert(b.end(), body.begin(), body.end());
-  return b;
-}
+using fixtures::tga;
 
 // Writes the bytes as the named file of the folder; its full name.
 std::string write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {

@@ -6,36 +6,18 @@
 #include <vector>
 
 #include <palvento/image/bmp.h>
+#include "fixtures/image_files.h"
 
 using namespace Palvento::platform;
 using Palvento::image_fault;
 using Palvento::image_result;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
-void put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
-
-Bytes cut(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + n); }
-
-// A BMP with a 40-byte info header and the given stored rows (already padded).
-Bytes bmp(int32_t width, int32_t height, uint16_t bits, const Bytes& rows, uint32_t compression = 0) {
-  Bytes b(54, 0);
-  b.reserve(54 + rows.size());
-  b[0] = 'B', b[1] = 'M';
-  put32(b, 2, uint32_t(54 + rows.size()));
-  put32(b, 10, 54);
-  put32(b, 14, 40);
-  put32(b, 18, uint32_t(width));
-  put32(b, 22, uint32_t(height));
-  b[26] = 1;
-  b[28] = uint8_t(bits);
-  put32(b, 30, compression);
-  b.insert(b.end(), rows.begin(), rows.end());
-  return b;
-}
+using fixtures::bmp;
+using fixtures::cut;
+using fixtures::set32;
 
 // Two rows of 5 pixels: 15 bytes each plus 1 byte of padding.
 Bytes rows5x2() {
@@ -82,7 +64,7 @@ TEST(read_bmp, RefusesWhatIsNotAWhole24BitImage) {
   Bytes bad_signature = bmp(5, 2, 24, rows);
   bad_signature[0] = 'X';
   Bytes offset_beyond = bmp(5, 2, 24, rows);
-  put32(offset_beyond, 10, 0xFFFFFFF0u);
+  set32(offset_beyond, 10, 0xFFFFFFF0u);
   Bytes huge = bmp(0x7FFFFFFF, 0x7FFFFFFF, 24, rows);
   const struct {
     Bytes file;
@@ -125,8 +107,8 @@ Bytes indexed_bmp(int32_t width, int32_t height, uint16_t bits, const std::vecto
                   const Bytes& rows, uint32_t colours_used) {
   Bytes b = bmp(width, height, bits, {});
   for (const bmp_colour& c : table) b.insert(b.end(), {c.blue, c.green, c.red, 0});
-  put32(b, 10, uint32_t(b.size()));
-  put32(b, 46, colours_used);
+  set32(b, 10, uint32_t(b.size()));
+  set32(b, 46, colours_used);
   b.insert(b.end(), rows.begin(), rows.end());
   return b;
 }
@@ -194,7 +176,7 @@ TEST(decode_bmp32, KeepsBottomRowFirstForBothRowOrders) {
 // from what the header says, before the pixels it declares are allocated.
 TEST(decode_bmp32, RefusesHostileAndUnsupportedHeaders) {
   auto with = [](Bytes b, size_t at, uint32_t v) {
-    put32(b, at, v);
+    set32(b, at, v);
     return b;
   };
   auto with16 = [](Bytes b, size_t at, uint16_t v) {

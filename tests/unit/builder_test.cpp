@@ -7,6 +7,7 @@
 #include <string>
 
 #include <palvento/VORM_Model.h>
+#include "fixtures/model_slots.h"
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;
@@ -70,8 +71,7 @@ void fill_common(TABLE& t, LONGINT switches) {
 }
 
 void fill_slot(LONGINT slot, LONGINT switches) {
-  TGLPRIMITIVEMODEL& m = VORMMDL[slot];
-  m = {};
+  TGLPRIMITIVEMODEL& m = fixtures::cleared_slot(slot);
   fill_common(m.TRIANGLE, switches);
   m.TRIANGLE.TX2[1] = 2;
   m.TRIANGLE.X2[1] = 1;
@@ -349,7 +349,7 @@ TEST(BUILDMODELVORM, EmptyAndNegativeCountsGiveEightEmptyLists) {
 
 TEST(BUILDMODELVORM, BuildingTwiceStoresFreshNames) {
   gl_reset();
-  VORMMDL[7] = {};
+  fixtures::cleared_slot(7);
   BUILDMODELVORM(7);
   const TGLPRIMITIVEMODEL& m = VORMMDL[7];
   const LONGWORD first[] = {m.TRIANGLE.TRIANGLE, m.QUAD.QUAD,           m.CUBE.CUBE,     m.JOINTTUBE.JOINTTUBE,
@@ -373,7 +373,7 @@ TEST(BUILDMODELVORM, StopsOnABadSlotAfterTheFirstNameAndAtElement101) {
   EXPECT_THROW(BUILDMODELVORM(-1), RangeCheckError);
 
   gl_reset();
-  VORMMDL[8] = {};
+  fixtures::cleared_slot(8);
   VORMMDL[8].CUBE.COUNT = 101;
   for (LONGINT i = 1; i <= 100; ++i) VORMMDL[8].CUBE.SX[i] = VORMMDL[8].CUBE.SY[i] = VORMMDL[8].CUBE.SZ[i] = 1;
   EXPECT_THROW(BUILDMODELVORM(8), RangeCheckError);

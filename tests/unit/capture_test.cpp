@@ -13,6 +13,7 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/capture/capture.h>
 #include <palvento/render/gl_seam.h>
+#include "fixtures/model_slots.h"
 #include "support/unit/gl_recorder.h"
 
 using namespace Palvento;
@@ -23,19 +24,9 @@ namespace {
 
 constexpr LONGINT SLOT = 40;
 
-// Element 1 of a table with no switches, no transform and the identity texture transform.
-template <class TABLE>
-void one_plain(TABLE& t) {
-  t.COUNT = 1;
-  t.TSX[1] = 1;
-  t.TSY[1] = 1;
-  if constexpr (requires { t.SX[1]; }) t.SX[1] = t.SY[1] = t.SZ[1] = 1;
-}
+using fixtures::plain_element;
 
-TGLPRIMITIVEMODEL& fresh_slot() {
-  VORMMDL[SLOT] = {};
-  return VORMMDL[SLOT];
-}
+TGLPRIMITIVEMODEL& fresh_slot() { return fixtures::cleared_slot(SLOT); }
 
 std::vector<capture::vertex> all_vertices(const capture::model_mesh& m) {
   std::vector<capture::vertex> out;
@@ -81,7 +72,7 @@ box3 bounds_of(const capture::model_mesh& m) {
 
 TEST(capture_model, BoxElementIsTwelveOutwardTrianglesUnderItsTransform) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.CUBE);
+  plain_element(m.CUBE);
   m.CUBE.X[1] = 5;
   m.CUBE.Y[1] = -1;
   m.CUBE.Z[1] = 2;
@@ -118,10 +109,10 @@ std::vector<std::vector<GlVertex>> recorded_faces(std::function<void()> emit) {
 
 TEST(capture_model, SameTrianglesAsTheRecordedCalls) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.SPHERE);
+  plain_element(m.SPHERE);
   m.SPHERE.R[1] = 2;
   m.SPHERE.N[1] = 8;
-  one_plain(m.TORUS);
+  plain_element(m.TORUS);
   m.TORUS.TUBER[1] = 1;
   m.TORUS.R[1] = 3;
   m.TORUS.SIDES[1] = 5;
@@ -161,7 +152,7 @@ TEST(capture_model, SameTrianglesAsTheRecordedCalls) {
 
 TEST(capture_model, BackSidePassComesOutAsReversedTriangles) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.QUAD);
+  plain_element(m.QUAD);
   m.QUAD.SETBACKFACE[1] = 1;
   // Top-left, top-right, bottom-left, bottom-right seen from +z.
   m.QUAD.X1[1] = -1, m.QUAD.Y1[1] = 1;
@@ -187,7 +178,7 @@ TEST(capture_model, LooksFollowTheSwitches) {
   }
   m.CUBE.SETBLEND[2] = 1;
   m.CUBE.SETSPRITE[3] = 1;
-  one_plain(m.SEMISPHERE);
+  plain_element(m.SEMISPHERE);
   m.SEMISPHERE.R[1] = 1;
   m.SEMISPHERE.N[1] = 8;
   m.SEMISPHERE.ND1[1] = 1;
@@ -213,7 +204,7 @@ TEST(capture_model, LooksFollowTheSwitches) {
 
 TEST(capture_model, TextureCoordinatesGoThroughTheElementTextureMatrix) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.QUAD);
+  plain_element(m.QUAD);
   m.QUAD.X1[1] = -1, m.QUAD.Y1[1] = 1;
   m.QUAD.X2[1] = 1, m.QUAD.Y2[1] = 1;
   m.QUAD.X3[1] = -1, m.QUAD.Y3[1] = -1;
@@ -234,7 +225,7 @@ TEST(capture_model, TextureCoordinatesGoThroughTheElementTextureMatrix) {
 
 TEST(capture_model, TubesStandAlongYThenTurnWithTheElement) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.JOINTTUBE);
+  plain_element(m.JOINTTUBE);
   m.JOINTTUBE.N[1] = 12;
   m.JOINTTUBE.DIVISION[1] = 1;
   m.JOINTTUBE.R[1] = 1;
@@ -255,7 +246,7 @@ TEST(capture_model, TubesStandAlongYThenTurnWithTheElement) {
 
 TEST(capture_model, NormalsStayPerpendicularUnderUnevenScale) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.CUBE);
+  plain_element(m.CUBE);
   m.CUBE.SX[1] = 3;
   m.CUBE.SY[1] = 1;
   m.CUBE.SZ[1] = 0.25f;
@@ -273,7 +264,7 @@ TEST(capture_model, NormalsStayPerpendicularUnderUnevenScale) {
 
 TEST(capture_model, LeavesTheSlotListsAlone) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.CUBE);
+  plain_element(m.CUBE);
   m.CUBE.SX[1] = 1;
   m.TRIANGLE.TRIANGLE = 71;
   m.CUBE.CUBE = 73;
@@ -294,7 +285,7 @@ TEST(capture_model, BadSlotStops) {
 // no call reaches the system GL (here the recorder, acting as no current context).
 TEST(capture_model, TakesTheGlSeamOnlyWhileItRuns) {
   TGLPRIMITIVEMODEL& m = fresh_slot();
-  one_plain(m.CUBE);
+  plain_element(m.CUBE);
   gl_reset();
   gl_set_context_current(false);
   const capture::model_mesh mesh = capture::capture_model(SLOT);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <palvento/VORM_Model.h>
+#include "fixtures/model_slots.h"
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"
 
@@ -14,8 +15,7 @@ using namespace testsupport;
 namespace {
 
 void give_slot(LONGINT slot) {
-  TGLPRIMITIVEMODEL& m = VORMMDL[slot];
-  m = {};
+  TGLPRIMITIVEMODEL& m = fixtures::cleared_slot(slot);
   m.TRIANGLE.TRIANGLE = 11;
   m.QUAD.QUAD = 12;
   m.CUBE.CUBE = 13;

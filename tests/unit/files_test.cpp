@@ -21,6 +21,7 @@
 #include <palvento/Palvento.h>
 #include <palvento/image/pcx.h>
 #include <palvento/io/files.h>
+#include "fixtures/image_files.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"
@@ -123,9 +124,7 @@ constexpr off_t SIXTY_FOUR_GIB = off_t{64} << 30;
 TEST(DataFiles, ATextureReaderFetchesOnlyWhatItsHeaderDeclares) {
   TempDir dir;
   // A 2 x 1 uncompressed 24-bit TGA at the start of 64 GiB.
-  std::string tga(18, '\0');
-  tga[2] = 2, tga[12] = 2, tga[14] = 1, tga[16] = 24;
-  tga += std::string("\x01\x02\x03\x04\x05\x06", 6);
+  const std::string tga = fixtures::text_of(fixtures::tga(2, 2, 1, 24, {1, 2, 3, 4, 5, 6}));
   TGATEXTURE texture{};
   MessageBoxRecorder boxes;
   ASSERT_TRUE(LOADTGA(texture, sparse_file(dir, "big.tga", tga, SIXTY_FOUR_GIB)));
@@ -212,8 +211,7 @@ TEST(OutOfMemory, AHugeDeclaredTextureTheFileReallyHoldsEndsInTheOneLineStop) {
   TempDir dir;
   // 8192 x 8192 uncompressed 32-bit pixels (256 MiB, the size cap), all there (a hole reads as
   // zeros).
-  std::string tga(18, '\0');
-  tga[2] = 2, tga[13] = 0x20, tga[15] = 0x20, tga[16] = 32;
+  const std::string tga = fixtures::text_of(fixtures::tga(2, 8192, 8192, 32));
   big_tga_name = sparse_file(dir, "huge.tga", tga, 18 + (off_t{1} << 28));
   const ChildEnd end = run_capped([] {
     TGATEXTURE texture{};

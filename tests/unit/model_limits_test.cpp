@@ -12,6 +12,7 @@
 
 #include <palvento/VORM_Model.h>
 #include <palvento/render/solids.h>
+#include "fixtures/model_slots.h"
 #include "support/temp_files.h"
 #include "support/unit/gl_recorder.h"
 #include <palvento/model/tubes.h>
@@ -73,17 +74,11 @@ TEST(EmitterCounts, HugeValuesSaturateInsteadOfWrapping) {
 }
 
 void clear_slot(LONGINT n) {
-  std::memset(static_cast<void*>(&VORMMDL[n]), 0, sizeof(TGLPRIMITIVEMODEL));
+  fixtures::cleared_slot(n);
   FILEMDLVORM[n].clear();
 }
 
-// One element of the kind at index 1, with unit scales and texture scales.
-template <class TABLE>
-void one_element(TABLE& t) {
-  t.COUNT = 1;
-  t.SX[1] = t.SY[1] = t.SZ[1] = 1;
-  t.TSX[1] = t.TSY[1] = 1;
-}
+using fixtures::plain_element;
 
 // The message of the stop BUILDMODELVORM makes, or "" when it builds.
 std::string build_stop(LONGINT slot) {
@@ -104,33 +99,33 @@ struct HostileCase {
 TEST(BUILDMODELVORM, StopsAHostileModelBeforeAnyListNamingFileElementAndLimit) {
   const std::vector<HostileCase> cases = {
       {"torus 10000 x 10000", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.TORUS);
+         plain_element(m.TORUS);
          m.TORUS.TUBER[1] = 1, m.TORUS.R[1] = 3, m.TORUS.SIDES[1] = m.TORUS.RINGS[1] = 10000;
        }, "torus 1"},
       {"sphere of N = 2^31 - 1", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.SPHERE);
+         plain_element(m.SPHERE);
          m.SPHERE.R[1] = 1, m.SPHERE.N[1] = INT_MAX;
        }, "sphere 1"},
       {"semisphere of 2^31 bands", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.SEMISPHERE);
+         plain_element(m.SEMISPHERE);
          m.SEMISPHERE.R[1] = 1, m.SEMISPHERE.N[1] = 12, m.SEMISPHERE.ND1[1] = 1, m.SEMISPHERE.ND2[1] = 2;
          m.SEMISPHERE.NDI[1] = -2147423648;
        }, "semisphere 1"},
       {"semisphere with no step in 2^31 bands", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.SEMISPHERE);
+         plain_element(m.SEMISPHERE);
          m.SEMISPHERE.R[1] = 1, m.SEMISPHERE.N[1] = 12, m.SEMISPHERE.ND1[1] = -1, m.SEMISPHERE.ND2[1] = 2;
          m.SEMISPHERE.NDI[1] = -2147423648;
        }, "semisphere 1"},
       {"morph tube of 2^31 segments", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.MORPHTUBE);
+         plain_element(m.MORPHTUBE);
          m.MORPHTUBE.N[1] = INT_MAX, m.MORPHTUBE.RS1[1] = 1;
        }, "morph tube 1"},
       {"joint tube from START = -2^31", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.JOINTTUBE);
+         plain_element(m.JOINTTUBE);
          m.JOINTTUBE.N[1] = 8, m.JOINTTUBE.DIVISION[1] = 1, m.JOINTTUBE.START[1] = INT_MIN, m.JOINTTUBE.R[1] = 1;
        }, "joint tube 1"},
       {"torus of no sides but 2^31 - 1 empty rings", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.TORUS);
+         plain_element(m.TORUS);
          m.TORUS.RINGS[1] = INT_MAX;
        }, "torus 1"},
       {"two tori, each under the limit, over it together", [](TGLPRIMITIVEMODEL& m) {
@@ -138,8 +133,8 @@ TEST(BUILDMODELVORM, StopsAHostileModelBeforeAnyListNamingFileElementAndLimit) {
          for (LONGINT i = 1; i <= 2; ++i) m.TORUS.SIDES[i] = 999, m.TORUS.RINGS[i] = 600;  // 1.2 million each
        }, "torus 2"},
       {"a box count first, then a sphere over the limit", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.CUBE);
-         one_element(m.SPHERE);
+         plain_element(m.CUBE);
+         plain_element(m.SPHERE);
          m.SPHERE.R[1] = 1, m.SPHERE.N[1] = 4000;  // 2000 bands of 4001 pairs
        }, "sphere 1"},
   };
@@ -174,7 +169,7 @@ TEST(model_vertex_count, AModelExactlyAtTheLimitPasses) {
 
 TEST(BUILDMODELVORM, SegmentBoundsThatOverflowStopNamingTheElementBeforeAnyList) {
   clear_slot(22);
-  one_element(VORMMDL[22].JOINTTUBE);
+  plain_element(VORMMDL[22].JOINTTUBE);
   VORMMDL[22].JOINTTUBE.N[1] = INT_MIN, VORMMDL[22].JOINTTUBE.DIVISION[1] = 1, VORMMDL[22].JOINTTUBE.FINE[1] = 1;
   gl_reset();
   const std::string stop = build_stop(22);
@@ -191,11 +186,11 @@ struct OverflowCase {
 TEST(BUILDMODELVORM, RefusesAnElementWhoseFiniteValuesOverflowSinglePrecision) {
   const std::vector<OverflowCase> cases = {
       {"joint tube R = H = 3e38", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.JOINTTUBE);
+         plain_element(m.JOINTTUBE);
          m.JOINTTUBE.N[1] = 8, m.JOINTTUBE.DIVISION[1] = 1, m.JOINTTUBE.R[1] = m.JOINTTUBE.H[1] = 3e38f;
        }, "joint tube 1"},
       {"torus TUBER = R = 2e38", [](TGLPRIMITIVEMODEL& m) {
-         one_element(m.TORUS);
+         plain_element(m.TORUS);
          m.TORUS.TUBER[1] = m.TORUS.R[1] = 2e38f, m.TORUS.SIDES[1] = m.TORUS.RINGS[1] = 8;
        }, "torus 1"},
       {"second joint tube with a cut RY1 = H = 3e38", [](TGLPRIMITIVEMODEL& m) {
@@ -218,11 +213,11 @@ TEST(BUILDMODELVORM, RefusesAnElementWhoseFiniteValuesOverflowSinglePrecision) {
 TEST(BUILDMODELVORM, LargeButRepresentableValuesBuildFinite) {
   clear_slot(24);
   TGLPRIMITIVEMODEL& m = VORMMDL[24];
-  one_element(m.JOINTTUBE);
+  plain_element(m.JOINTTUBE);
   m.JOINTTUBE.N[1] = 8, m.JOINTTUBE.DIVISION[1] = 1, m.JOINTTUBE.R[1] = 1e18f, m.JOINTTUBE.H[1] = 1e18f;
-  one_element(m.TORUS);
+  plain_element(m.TORUS);
   m.TORUS.TUBER[1] = m.TORUS.R[1] = 1e38f, m.TORUS.SIDES[1] = m.TORUS.RINGS[1] = 8;
-  one_element(m.SPHERE);
+  plain_element(m.SPHERE);
   m.SPHERE.R[1] = 3.4e38f, m.SPHERE.N[1] = 8;
   gl_reset();
   EXPECT_EQ(build_stop(24), "");

@@ -8,6 +8,7 @@
 
 #include <palvento/VORM_Model.h>
 #include <palvento/io/regional.h>
+#include "fixtures/model_slots.h"
 #include "support/temp_files.h"
 
 using namespace VORM_Model;
@@ -27,7 +28,7 @@ std::string vorm_text(const std::vector<std::string>& values, const std::string&
   return text;
 }
 
-void clear_slot(LONGINT n) { std::memset(&VORMMDL[n], 0, sizeof(TGLPRIMITIVEMODEL)); }
+void clear_slot(LONGINT n) { fixtures::cleared_slot(n); }
 
 const std::vector<std::string> ONE_BOX = {
     "0", "0", "0", "1", "1", "1",                 // placement

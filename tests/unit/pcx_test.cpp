@@ -2,30 +2,24 @@
 // and SWAPRGB.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 #include <palvento/Palvento.h>
+#include "fixtures/image_files.h"
 
 using namespace Palvento;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
-constexpr uint8_t MARKER = 12;
-
 // Palette entry i is (i, 255 - i, i ^ 0x5A).
 Bytes pcx(int xmin, int ymin, int xmax, int ymax, const Bytes& data) {
-  Bytes b(128, 0);
-  b.reserve(128 + data.size() + 769);
-  b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
-  int edges[] = {xmin, ymin, xmax, ymax};
-  for (int i = 0; i < 4; ++i) b[4 + 2 * i] = uint8_t(edges[i]), b[5 + 2 * i] = uint8_t(edges[i] >> 8);
-  b.insert(b.end(), data.begin(), data.end());
-  b.push_back(MARKER);
-  for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A)});
-  return b;
+  return fixtures::pcx_edges(xmin, ymin, xmax, ymax, data, [](int i) {
+    return std::array<uint8_t, 3>{uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A)};
+  });
 }
 
 Bytes entry(int i) { return {uint8_t(i), uint8_t(255 - i), uint8_t(i ^ 0x5A), 48}; }

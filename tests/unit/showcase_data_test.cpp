@@ -19,6 +19,7 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/image/bmp.h>
 #include <palvento/io/regional.h>
+#include "fixtures/model_slots.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 
@@ -109,7 +110,7 @@ void expect_kind(const std::string& file, int kind, const T& table, const Fields
 }
 
 void load_slot_from(const fs::path& file, LONGINT slot) {
-  std::memset(&VORMMDL[slot], 0, sizeof(TGLPRIMITIVEMODEL));
+  fixtures::cleared_slot(slot);
   LOADMODELVORM(file.string().c_str(), slot);
 }
 

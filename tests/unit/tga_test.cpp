@@ -8,24 +8,19 @@
 
 #include <palvento/Palvento.h>
 #include <palvento/image/bmp.h>
+#include "fixtures/image_files.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
 
 using namespace Palvento;
-using Bytes = std::vector<uint8_t>;
+using fixtures::Bytes;
 
 namespace {
 
 constexpr LONGWORD RGB = 0x1907, RGBA = 0x1908;
 
-Bytes tga(uint8_t type, uint16_t width, uint16_t height, uint8_t bpp, const Bytes& body, uint8_t descriptor = 0) {
-  Bytes b = {0,          0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height),
-             uint8_t(height >> 8), bpp, descriptor};
-  b.insert(b.end(), body.begin(), body.end());
-  return b;
-}
-
-Bytes cut(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + n); }
+using fixtures::cut;
+using fixtures::tga;
 
 // Four B, G, R pixels and the R, G, B bytes they decode to.
 const Bytes BGR4 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

@@ -1,6 +1,6 @@
 // The portable window system over a fake backend, without SDL or a display: merged device
-// moves and message order, mouse routing and capture, system keys, the context-menu message,
-// and the reason kept when nothing native can be made.
+// moves and message order, mouse routing and capture, system keys, typed characters, the
+// context-menu message, and the reason kept when nothing native can be made.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -203,6 +203,31 @@ TEST_F(WindowSystem, AltF10AndKeysWithAltHeldAreSystemKeys) {
   const std::vector<MSG> got = take_all();
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[2].MESSAGE, WM_SYSKEYUP);
+}
+
+// Typed characters arrive as code points; each reaches the window as its Windows-1252 byte,
+// and one the code page lacks gives no message at all.
+TEST_F(WindowSystem, TypedCodePointsBecomeCharacterMessagesOfTheirCodePageByte) {
+  struct char_case {
+    char32_t typed;
+    int32_t wparam;  // -1: no message
+  };
+  const std::vector<char_case> cases = {
+      {U'a', 'a'}, {U'è', 0xE8}, {U'€', 0x80}, {U'ÿ', 0xFF}, {U'Ž', 0x8E}, {U'ł', -1}, {0x1F600, -1}, {0x80, -1},
+  };
+  for (const char_case& c : cases) {
+    take_all();
+    script_input([&] { device_char(top, c.typed, 7); });
+    const std::vector<MSG> got = take_all();
+    if (c.wparam < 0) {
+      EXPECT_TRUE(got.empty()) << std::hex << uint32_t(c.typed);
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u) << std::hex << uint32_t(c.typed);
+    EXPECT_EQ(got[0].MESSAGE, WM_CHAR);
+    EXPECT_EQ(got[0].WPARAM, c.wparam) << std::hex << uint32_t(c.typed);
+    EXPECT_EQ(got[0].HWND, top);
+  }
 }
 
 TEST_F(WindowSystem, RightReleaseMenuKeyAndShiftF10AskForTheContextMenu) {

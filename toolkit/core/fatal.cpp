@@ -3,6 +3,7 @@
 #include <palvento/core/fatal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <palvento/core/messagebox.h>
@@ -68,7 +69,9 @@ std::string escape_controls(std::string_view text) {
   return out;
 }
 
-int run_program(const char* program, int (*body)()) {
+namespace {
+
+int run_body(const char* program, int (*body)()) {
   try {
     return body();
   } catch (const ProgramExit& e) {
@@ -88,6 +91,19 @@ int run_program(const char* program, int (*body)()) {
     std::fprintf(stderr, "%s: Out of memory\n", program);
     return FATAL_EXIT_CODE;
   }
+}
+
+}  // namespace
+
+int run_program(const char* program, int (*body)()) {
+  const int code = run_body(program, body);
+#ifdef __EMSCRIPTEN__
+  // In a web page the program is suspended at each buffer swap and resumed by the browser:
+  // once resumed, main returns to no caller. The entry ends the process itself, so that the
+  // page learns the exit code.
+  std::exit(code);
+#endif
+  return code;
 }
 
 }  // namespace Palvento

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -221,6 +223,25 @@ bool scan_float(std::string_view s, std::size_t point, decimal_number& num) {
 
 // The value rounded once to extended precision, then to the nearest 32-bit float; false
 // when it does not fit a float.
+// The decimal text [first, last) as an extended value, rounded once. The browser build's C++
+// library reads no floating text with from_chars; its C library's strtold reads the same
+// syntax there, and its locale is always the plain "C" one, whose decimal point is '.'.
+std::errc read_extended(const char* first, const char* last, long double& v, const char** end) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  auto r = std::from_chars(first, last, v, std::chars_format::general);
+  *end = r.ptr;
+  return r.ec;
+#else
+  const std::string text(first, last);
+  char* stop = nullptr;
+  errno = 0;
+  v = std::strtold(text.c_str(), &stop);
+  *end = first + (stop - text.c_str());
+  if (stop == text.c_str()) return std::errc::invalid_argument;
+  return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
+}
+
 bool round_to_single(const decimal_number& num, std::size_t point_in_text, SINGLE& out) {
   long double v;
   if (num.mantissa == 0 && num.exact) {
@@ -232,11 +253,12 @@ bool round_to_single(const decimal_number& num, std::size_t point_in_text, SINGL
   } else {
     std::string text(num.text);
     if (point_in_text != std::string::npos) text[point_in_text] = '.';
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
+    const char* end = nullptr;
+    const std::errc ec = read_extended(text.data(), text.data() + text.size(), v, &end);
+    if (ec == std::errc::result_out_of_range) {
       if (num.exponent > 0) return false;
       v = 0.0L;  // below the smallest extended value: rounds to zero
-    } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+    } else if (ec != std::errc() || end != text.data() + text.size()) {
       return false;
     }
   }
@@ -301,7 +323,9 @@ bool simple_single(std::string_view slice, char decimal, SINGLE& out) {
     // within a few units of its last place of a midpoint, where the exact division decides.
     const double m = static_cast<double>(static_cast<int64_t>(mantissa));
     const double product = m * INVERSE_POW10_DOUBLE[after_point];
-    const uint64_t below_float = std::bit_cast<uint64_t>(product) & FLOAT_DROPPED_BITS;
+    uint64_t product_bits;
+    std::memcpy(&product_bits, &product, sizeof product_bits);  // (no std::bit_cast in every library)
+    const uint64_t below_float = product_bits & FLOAT_DROPPED_BITS;
     if (below_float - (FLOAT_MIDPOINT_BITS - NEAR_MIDPOINT) <= 2 * NEAR_MIDPOINT)
       f = static_cast<float>(m / POW10_DOUBLE[after_point]);
     else

@@ -1,13 +1,12 @@
-// Font creation and selection: fontconfig chooses the sans face for the requested weight and
-// slant, FreeType opens it once for every font that uses it; fonts, faces and the device
+// Font creation and selection: the face lookup chooses the sans face for the requested weight
+// and slant, FreeType opens it once for every font that uses it; fonts, faces and the device
 // contexts' current fonts live until exit.
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
 
+#include "face_lookup.h"
 #include "font_face.h"
 
 namespace Palvento::platform {
@@ -42,46 +41,9 @@ FT_Face shared_face(const char* file, int index) {
   return face;
 }
 
-bool libraries_ready() {
-  if (!library && FT_Init_FreeType(&library) != 0) {
-    library = nullptr;
-    return false;
-  }
-  return FcInit() == FcTrue;
-}
-
-// The best installed outline face for the request, as the system's font configuration ranks them.
-FcPattern* match_face(const FontRequest& request) {
-  FcPattern* wanted = FcPatternCreate();
-  if (!wanted) return nullptr;
-  int weight = request.weight <= 0 ? 400 : request.weight;
-  FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddInteger(wanted, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(wanted, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(wanted, FC_OUTLINE, FcTrue);
-  FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-  FcDefaultSubstitute(wanted);
-  FcResult result;
-  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
-  FcPatternDestroy(wanted);
-  return found;
-}
-
-// Reads the synthesis the configuration asks for when the face lacks the weight or the slant.
-void take_synthesis(FcPattern* found, fonts::OutlineFont& font) {
-  FcBool embolden = FcFalse;
-  font.embolden = FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
-  FcMatrix* m = nullptr;
-  font.transformed = FcPatternGetMatrix(found, FC_MATRIX, 0, &m) == FcResultMatch && m &&
-                     (m->xx != 1 || m->xy != 0 || m->yx != 0 || m->yy != 1);
-  font.matrix = {0x10000, 0, 0, 0x10000};
-  if (font.transformed) {
-    font.matrix.xx = static_cast<FT_Fixed>(m->xx * 0x10000);
-    font.matrix.xy = static_cast<FT_Fixed>(m->xy * 0x10000);
-    font.matrix.yx = static_cast<FT_Fixed>(m->yx * 0x10000);
-    font.matrix.yy = static_cast<FT_Fixed>(m->yy * 0x10000);
-  }
+bool library_ready() {
+  if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
+  return library != nullptr;
 }
 
 }  // namespace
@@ -90,26 +52,27 @@ LONGWORD create_font(const FontRequest& request) {
   // The same request always chooses the same face and synthesis: answer it with the same font.
   auto known = font_of_request.find(key_of(request));
   if (known != font_of_request.end()) return known->second;
-  if (!libraries_ready()) return 0;
-  FcPattern* found = match_face(request);
-  if (!found) return 0;
-  FcChar8* file = nullptr;
-  int index = 0;
-  LONGWORD handle = 0;
-  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(found, FC_INDEX, 0, &index);
-    if (FT_Face face = shared_face(reinterpret_cast<const char*>(file), index)) {
-      auto font = std::make_unique<fonts::OutlineFont>();
-      font->face = face;
-      font->file = reinterpret_cast<const char*>(file);
-      font->request = request;
-      take_synthesis(found, *font);
-      fonts_made.push_back(std::move(font));
-      handle = static_cast<LONGWORD>(fonts_made.size());
-      font_of_request[key_of(request)] = handle;
-    }
+  if (!library_ready()) return 0;
+  fonts::face_match found;
+  if (!fonts::find_sans_face(request.weight, request.italic != 0, found)) return 0;
+  FT_Face face = shared_face(found.file.c_str(), found.index);
+  if (!face) return 0;
+  auto font = std::make_unique<fonts::OutlineFont>();
+  font->face = face;
+  font->file = found.file;
+  font->request = request;
+  font->embolden = found.embolden;
+  font->transformed = found.transformed;
+  font->matrix = {0x10000, 0, 0, 0x10000};
+  if (found.transformed) {
+    font->matrix.xx = static_cast<FT_Fixed>(found.matrix[0] * 0x10000);
+    font->matrix.xy = static_cast<FT_Fixed>(found.matrix[1] * 0x10000);
+    font->matrix.yx = static_cast<FT_Fixed>(found.matrix[2] * 0x10000);
+    font->matrix.yy = static_cast<FT_Fixed>(found.matrix[3] * 0x10000);
   }
-  FcPatternDestroy(found);
+  fonts_made.push_back(std::move(font));
+  const LONGWORD handle = static_cast<LONGWORD>(fonts_made.size());
+  font_of_request[key_of(request)] = handle;
   return handle;
 }
 

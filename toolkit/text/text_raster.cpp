@@ -1,6 +1,5 @@
-// Text rasterised through FreeType in the regular sans face that fontconfig names: one face,
+// Text rasterised through FreeType in the regular sans face the face lookup names: one face,
 // opened on first use and kept until exit, each glyph rendered as an 8-bit coverage bitmap.
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,6 +8,7 @@
 
 #include <palvento/io/encoding.h>
 #include <palvento/text/text_raster.h>
+#include "face_lookup.h"
 
 namespace Palvento::platform {
 
@@ -20,39 +20,13 @@ struct sans_face {
   FT_Face face = nullptr;
 };
 
-// The face fontconfig ranks best for "sans-serif" at the regular weight and upright slant.
-std::string regular_sans_file(int* index) {
-  std::string file;
-  if (FcInit() != FcTrue) return file;
-  FcPattern* wanted = FcPatternCreate();
-  if (!wanted) return file;
-  FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-  FcPatternAddInteger(wanted, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(wanted, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-  FcDefaultSubstitute(wanted);
-  FcResult result;
-  FcPattern* found = FcFontMatch(nullptr, wanted, &result);
-  FcPatternDestroy(wanted);
-  if (!found) return file;
-  FcChar8* name = nullptr;
-  if (FcPatternGetString(found, FC_FILE, 0, &name) == FcResultMatch && name) {
-    file = reinterpret_cast<const char*>(name);
-    if (FcPatternGetInteger(found, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
-  }
-  FcPatternDestroy(found);
-  return file;
-}
-
 FT_Face face() {
   static sans_face sans;
   if (sans.tried) return sans.face;
   sans.tried = true;
-  int index = 0;
-  const std::string file = regular_sans_file(&index);
-  if (file.empty() || FT_Init_FreeType(&sans.library) != 0) return nullptr;
-  if (FT_New_Face(sans.library, file.c_str(), index, &sans.face) != 0 || !FT_IS_SCALABLE(sans.face)) {
+  fonts::face_match found;
+  if (!fonts::find_sans_face(400, false, found) || FT_Init_FreeType(&sans.library) != 0) return nullptr;
+  if (FT_New_Face(sans.library, found.file.c_str(), found.index, &sans.face) != 0 || !FT_IS_SCALABLE(sans.face)) {
     if (sans.face) FT_Done_Face(sans.face);
     sans.face = nullptr;
   }

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include <palvento/core/messagebox.h>
-#include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/winsys/native_backend.h>
 #include <palvento/window/compose.h>
 #include <palvento/window/imagebutton.h>
 #include <palvento/window/msgpump.h>
@@ -43,10 +43,10 @@ HANDLE class_icon() {
   return 0;
 }
 
-// The toolkit's window lives on the desktop: a program that installed no backend of its own
-// gets the SDL one. Its child windows are drawn over each frame before the swap.
+// A program that installed no backend of its own gets its build's (SDL on the desktop). Its
+// child windows are drawn over each frame before the swap.
 void use_desktop() {
-  if (!window_backend_installed()) use_sdl_backend();
+  if (!window_backend_installed()) use_native_backend();
   use_child_window_composition();
 }
 

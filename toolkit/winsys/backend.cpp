@@ -32,13 +32,30 @@ bool none_screen_size(int32_t*, int32_t*) { return false; }
 uint32_t none_ticks() { return 0; }
 
 constexpr window_backend NO_BACKEND{
-    none_start,          none_last_error,      none_create_window,     none_window,
-    none_window,         none_window_rect,     none_move_window,       none_set_window_look,
-    none_pump_events,    none_gl_create_context, none_gl_make_current, none_gl_delete_context,
-    none_window,         none_gl_current_on,   none_gl_drawable_size,  none_capture_mouse,
-    none_cursor_pos,     none_set_cursor_pos,  none_focus,             none_mouse_focus,
-    none_system_cursor,  none_image_cursor,    none_screen_size,
-    none_ticks,
+    .start = none_start,
+    .last_error = none_last_error,
+    .create_window = none_create_window,
+    .destroy_window = none_window,
+    .show_window = none_window,
+    .window_rect = none_window_rect,
+    .move_window = none_move_window,
+    .set_window_look = none_set_window_look,
+    .pump_events = none_pump_events,
+    .gl_create_context = none_gl_create_context,
+    .gl_make_current = none_gl_make_current,
+    .gl_delete_context = none_gl_delete_context,
+    .gl_swap = none_window,
+    .gl_current_on = none_gl_current_on,
+    .gl_drawable_size = none_gl_drawable_size,
+    .capture_mouse = none_capture_mouse,
+    .cursor_pos = none_cursor_pos,
+    .set_cursor_pos = none_set_cursor_pos,
+    .keyboard_focus = none_focus,
+    .mouse_focus = none_mouse_focus,
+    .system_cursor = none_system_cursor,
+    .image_cursor = none_image_cursor,
+    .screen_size = none_screen_size,
+    .ticks = none_ticks,
 };
 
 const window_backend* installed = nullptr;

@@ -2,6 +2,7 @@
 // messages; peek, get, dispatch, send, post; mouse routing, capture and the cursor position.
 #include <palvento/winsys/messages.h>
 
+#include <palvento/io/encoding.h>
 #include <palvento/winsys/gdi.h>
 #include "state.h"
 #include <palvento/winsys/windows.h>
@@ -135,7 +136,10 @@ void device_key(HANDLE top, bool down, int32_t virtual_key, int32_t scancode, bo
   queue_device_message(top, message, virtual_key, lparam, time);
 }
 
-void device_char(HANDLE top, char character, uint32_t time) { queue_device_message(top, WM_CHAR, character, 1, time); }
+void device_char(HANDLE top, char32_t code_point, uint32_t time) {
+  const int byte = unicode_to_cp1252(code_point);
+  if (byte >= 0) queue_device_message(top, WM_CHAR, byte, 1, time);
+}
 
 void device_close(HANDLE top) { queue_message(top, WM_CLOSE, 0, 0); }
 

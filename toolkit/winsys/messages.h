@@ -50,7 +50,9 @@ void device_mouse_wheel(HANDLE top, int32_t delta, uint32_t time);  // delta: 12
 // any key with Alt held become system-key messages; Menu and Shift+F10 also ask for a context
 // menu through the default handling of the key-down.
 void device_key(HANDLE top, bool down, int32_t virtual_key, int32_t scancode, bool alt, bool shift, uint32_t time);
-void device_char(HANDLE top, char character, uint32_t time);
+// A typed character as a Unicode code point. It reaches the window as a character message
+// carrying its Windows-1252 byte (è as 0xE8, € as 0x80); one the code page lacks is dropped.
+void device_char(HANDLE top, char32_t code_point, uint32_t time);
 void device_close(HANDLE top);
 void device_expose(HANDLE top);
 void device_moved(HANDLE top, int32_t x, int32_t y);  // the native window's new screen position

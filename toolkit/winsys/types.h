@@ -58,12 +58,54 @@ constexpr int32_t MK_LBUTTON = 0x0001;
 constexpr int32_t MK_RBUTTON = 0x0002;
 constexpr int32_t MK_MBUTTON = 0x0010;
 
-// Virtual-key codes that the layer names (letters and digits are their ASCII codes).
+// Virtual-key codes: the numbers that key messages carry and SETKEY is indexed by. Letters and
+// digits are their upper-case ASCII codes, VK_A + 0..25 and VK_0 + 0..9.
+constexpr int32_t VK_BACK = 8;
+constexpr int32_t VK_TAB = 9;
+constexpr int32_t VK_RETURN = 13;
 constexpr int32_t VK_SHIFT = 16;
+constexpr int32_t VK_CONTROL = 17;
 constexpr int32_t VK_MENU = 18;  // Alt
+constexpr int32_t VK_PAUSE = 19;
+constexpr int32_t VK_CAPITAL = 20;  // Caps Lock
 constexpr int32_t VK_ESCAPE = 27;
+constexpr int32_t VK_SPACE = 32;
+constexpr int32_t VK_PRIOR = 33;  // Page Up
+constexpr int32_t VK_NEXT = 34;   // Page Down
+constexpr int32_t VK_END = 35;
+constexpr int32_t VK_HOME = 36;
+constexpr int32_t VK_LEFT = 37;
+constexpr int32_t VK_UP = 38;
+constexpr int32_t VK_RIGHT = 39;
+constexpr int32_t VK_DOWN = 40;
+constexpr int32_t VK_SNAPSHOT = 44;  // Print Screen
+constexpr int32_t VK_INSERT = 45;
+constexpr int32_t VK_DELETE = 46;
+constexpr int32_t VK_0 = '0';
+constexpr int32_t VK_A = 'A';
 constexpr int32_t VK_APPS = 93;  // the Menu key
+constexpr int32_t VK_NUMPAD0 = 96;  // keypad digits: VK_NUMPAD0 + 0..9
+constexpr int32_t VK_MULTIPLY = 106;
+constexpr int32_t VK_ADD = 107;
+constexpr int32_t VK_SUBTRACT = 109;
+constexpr int32_t VK_DECIMAL = 110;
+constexpr int32_t VK_DIVIDE = 111;
+constexpr int32_t VK_F1 = 112;  // function keys: VK_F1 + 0..11
 constexpr int32_t VK_F10 = 121;
+constexpr int32_t VK_NUMLOCK = 144;
+constexpr int32_t VK_SCROLL = 145;
+// The punctuation keys, by their place on a US keyboard.
+constexpr int32_t VK_OEM_1 = 186;       // ; :
+constexpr int32_t VK_OEM_PLUS = 187;    // = +
+constexpr int32_t VK_OEM_COMMA = 188;   // , <
+constexpr int32_t VK_OEM_MINUS = 189;   // - _
+constexpr int32_t VK_OEM_PERIOD = 190;  // . >
+constexpr int32_t VK_OEM_2 = 191;       // / ?
+constexpr int32_t VK_OEM_3 = 192;       // ` ~
+constexpr int32_t VK_OEM_4 = 219;       // [ {
+constexpr int32_t VK_OEM_5 = 220;       // \ |
+constexpr int32_t VK_OEM_6 = 221;       // ] }
+constexpr int32_t VK_OEM_7 = 222;       // ' "
 
 // Key-message LPARAM bit: the Alt key was held when the key went down or up.
 constexpr int32_t KF_ALTDOWN_BIT = 1 << 29;

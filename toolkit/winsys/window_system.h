@@ -1,6 +1,6 @@
 // The windowing layer in one include: the portable window system of toolkit/winsys/ (windows,
 // queue, contexts, resources, drawing objects). A program installs a backend first
-// (winsys/sdl/sdl_backend.h on the desktop).
+// (native_backend.h: SDL on the desktop, the page in the browser build).
 #pragma once
 #include <palvento/winsys/context.h>
 #include <palvento/winsys/gdi.h>

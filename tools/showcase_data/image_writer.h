@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/image_files.h"
+
 namespace showcase_data {
 
 struct RGBA {
@@ -156,90 +158,32 @@ inline double noise(double x, double y, double cell, uint32_t seed) {
 
 inline uint8_t byte_of(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-inline void put16(std::string& out, unsigned v) {
-  out += char(v & 0xFF);
-  out += char((v >> 8) & 0xFF);
-}
-inline void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-// 24-bit BMP: file header, 40-byte info header, rows bottom first, B, G, R. Every width here
-// is a multiple of 4, so rows need no padding; it is written all the same.
+// 24-bit BMP: file header, 40-byte info header, rows bottom first, B, G, R, padded.
 inline std::string bmp_bytes(const Canvas& c) {
-  uint32_t row = (uint32_t(c.w) * 3 + 3) & ~3u;
-  uint32_t pixels = row * uint32_t(c.h);
-  std::string out = "BM";
-  put32(out, 54 + pixels);
-  put32(out, 0);
-  put32(out, 54);
-  put32(out, 40);
-  put32(out, uint32_t(c.w));
-  put32(out, uint32_t(c.h));
-  put16(out, 1);
-  put16(out, 24);
-  put32(out, 0);  // no compression
-  put32(out, pixels);
-  put32(out, 2835);  // 72 dpi
-  put32(out, 2835);
-  put32(out, 0);
-  put32(out, 0);
-  for (int y = 0; y < c.h; ++y) {
-    for (int x = 0; x < c.w; ++x) {
-      const RGBA& p = c.at(x, y);
-      out += char(byte_of(p.b));
-      out += char(byte_of(p.g));
-      out += char(byte_of(p.r));
-    }
-    out.append(row - uint32_t(c.w) * 3, '\0');
-  }
-  return out;
+  return fixtures::text_of(fixtures::bmp(c.w, c.h, 24, fixtures::bmp_rows(c.w, c.h, 24, [&](fixtures::Bytes& out, int x, int y) {
+    const RGBA& p = c.at(x, c.h - 1 - y);
+    out.insert(out.end(), {byte_of(p.b), byte_of(p.g), byte_of(p.r)});
+  })));
 }
 
 // TGA true colour: no identification field, no colour map, origin at the bottom left (rows
 // bottom first), pixels B, G, R (, A). `rle` writes type 10 with packets that never cross a row.
 inline std::string tga_bytes(const Canvas& c, int bits, bool rle) {
-  std::string out;
-  out += char(0);
-  out += char(0);
-  out += char(rle ? 10 : 2);
-  out.append(9, '\0');  // colour-map fields and x, y origin
-  put16(out, unsigned(c.w));
-  put16(out, unsigned(c.h));
-  out += char(bits);
-  out += char(bits == 32 ? 8 : 0);  // alpha bits; bottom-left origin
-  const int bpp = bits / 8;
-  auto pixel = [&](int x, int y) {
-    const RGBA& p = c.at(x, y);
-    std::string s{char(byte_of(p.b)), char(byte_of(p.g)), char(byte_of(p.r))};
-    if (bpp == 4) s += char(byte_of(p.a));
-    return s;
-  };
+  const size_t bpp = size_t(bits) / 8;
+  fixtures::Bytes body, row;
   for (int y = 0; y < c.h; ++y) {
-    if (!rle) {
-      for (int x = 0; x < c.w; ++x) out += pixel(x, y);
-      continue;
+    row.clear();
+    for (int x = 0; x < c.w; ++x) {
+      const RGBA& p = c.at(x, y);
+      row.insert(row.end(), {byte_of(p.b), byte_of(p.g), byte_of(p.r)});
+      if (bpp == 4) row.push_back(byte_of(p.a));
     }
-    int x = 0;
-    while (x < c.w) {
-      int run = 1;
-      while (x + run < c.w && run < 128 && pixel(x + run, y) == pixel(x, y)) ++run;
-      if (run >= 2) {
-        out += char(0x80 | (run - 1));
-        out += pixel(x, y);
-        x += run;
-        continue;
-      }
-      int raw = 1;  // gather pixels until the next repeat begins
-      while (x + raw < c.w && raw < 128 && !(x + raw + 1 < c.w && pixel(x + raw, y) == pixel(x + raw + 1, y)))
-        ++raw;
-      out += char(raw - 1);
-      for (int i = 0; i < raw; ++i) out += pixel(x + i, y);
-      x += raw;
-    }
+    if (rle) fixtures::tga_rle_row(body, row.data(), size_t(c.w), bpp);
+    else body.insert(body.end(), row.begin(), row.end());
   }
-  return out;
+  // The descriptor gives the alpha bits; the origin is the bottom left.
+  return fixtures::text_of(fixtures::tga(rle ? 10 : 2, uint16_t(c.w), uint16_t(c.h), uint8_t(bits), body,
+                                         bits == 32 ? 8 : 0));
 }
 
 }  // namespace showcase_data

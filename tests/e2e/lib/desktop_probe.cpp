@@ -1,7 +1,7 @@
 // A toolkit window for the desktop end-to-end test: one message per frame as the showcase
 // handles them, frames made slow on purpose, and a line on stdout for every change the test
-// looks for (the last mouse position, keys going down or up, the context-menu hook, the count
-// of mouse moves handled).
+// looks for (the last mouse position, keys going down or up, characters typed as the window
+// procedure receives them, the context-menu hook, the count of mouse moves handled).
 #include <GL/gl.h>
 
 #include <chrono>
@@ -45,7 +45,9 @@ int main() {
   do {
     ++frame;
     platform::MSG next;
-    if (platform::peek_message(&next) && next.MESSAGE == platform::WM_MOUSEMOVE) ++moves_handled;
+    const bool waiting = platform::peek_message(&next);
+    if (waiting && next.MESSAGE == platform::WM_MOUSEMOVE) ++moves_handled;
+    if (waiting && next.MESSAGE == platform::WM_CHAR) say("char", next.WPARAM);
     SETGLMSG();
     if (SETOMX != last_x || SETOMY != last_y) {
       last_x = SETOMX;

@@ -86,11 +86,30 @@ bool screen_size(int32_t* width, int32_t* height) {
 uint32_t ticks() { return ++fake().ticks; }
 
 constexpr window_backend FAKE{
-    start,           last_error,        create_window,    destroy_window, show_window,
-    window_rect,     move_window,       set_window_look,  pump_events,    gl_create_context,
-    gl_make_current, gl_delete_context, gl_swap,          gl_current_on,  gl_drawable_size,
-    capture_mouse,   cursor_pos,        set_cursor_pos,   keyboard_focus, mouse_focus,
-    system_cursor,   image_cursor,      screen_size,    ticks,
+    .start = start,
+    .last_error = last_error,
+    .create_window = create_window,
+    .destroy_window = destroy_window,
+    .show_window = show_window,
+    .window_rect = window_rect,
+    .move_window = move_window,
+    .set_window_look = set_window_look,
+    .pump_events = pump_events,
+    .gl_create_context = gl_create_context,
+    .gl_make_current = gl_make_current,
+    .gl_delete_context = gl_delete_context,
+    .gl_swap = gl_swap,
+    .gl_current_on = gl_current_on,
+    .gl_drawable_size = gl_drawable_size,
+    .capture_mouse = capture_mouse,
+    .cursor_pos = cursor_pos,
+    .set_cursor_pos = set_cursor_pos,
+    .keyboard_focus = keyboard_focus,
+    .mouse_focus = mouse_focus,
+    .system_cursor = system_cursor,
+    .image_cursor = image_cursor,
+    .screen_size = screen_size,
+    .ticks = ticks,
 };
 
 }  // namespace

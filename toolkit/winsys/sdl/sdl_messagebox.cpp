@@ -8,6 +8,7 @@
 #include <palvento/core/messagebox.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/backend.h>
+#include <palvento/winsys/native_backend.h>
 
 namespace Palvento::platform {
 
@@ -57,5 +58,6 @@ int desktop_message_box(const char* text, const char* caption, unsigned style) {
 }  // namespace
 
 void use_desktop_message_boxes() { set_message_box_handler(desktop_message_box); }
+void use_native_message_boxes() { use_desktop_message_boxes(); }
 
 }  // namespace Palvento::platform
