@@ -155,7 +155,7 @@ TEST_F(Model, FirstBuildLeavesOtherListsAloneAndARebuildDeletesOnlyItsOwnPreviou
   glNewList(someone_elses, GL_COMPILE);
   glEndList();
   VORMMDL[4] = {};
-  unit_element(VORMMDL[4].CUBE);
+  plain_element(VORMMDL[4].CUBE);
   VORMMDL[5] = VORMMDL[4];
   BUILDMODELVORM(4);
   BUILDMODELVORM(5);
@@ -163,7 +163,7 @@ TEST_F(Model, FirstBuildLeavesOtherListsAloneAndARebuildDeletesOnlyItsOwnPreviou
   for (int k = 0; k < 8; ++k) first[k] = lists_of(4, k);
   // The way the viewer reloads: the loaded record copied over the slot, list fields and all.
   VORMMDL[4] = VORMMDL[6] = {};
-  unit_element(VORMMDL[4].CUBE);
+  plain_element(VORMMDL[4].CUBE);
   BUILDMODELVORM(4);
   for (int k = 0; k < 8; ++k) {
     EXPECT_FALSE(glIsList(first[k])) << "kind " << k << ": the first build's list is still there";
@@ -175,7 +175,7 @@ TEST_F(Model, FirstBuildLeavesOtherListsAloneAndARebuildDeletesOnlyItsOwnPreviou
 
 TEST_F(Model, RebuildingASlotKeepsTheProgramsVertexCountAndListCountFlat) {
   VORMMDL[7] = {};
-  unit_element(VORMMDL[7].CUBE);
+  plain_element(VORMMDL[7].CUBE);
   const long long before = program_vertex_count();
   BUILDMODELVORM(7);
   EXPECT_EQ(program_vertex_count(), before + 24);

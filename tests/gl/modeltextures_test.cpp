@@ -193,10 +193,10 @@ TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
   testsupport::GlWindow window(32, 32);
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
-  const std::string small = dir.write("small.tga", text(tga24(4, 2)));
-  const std::string bmp_name = dir.write("small.bmp", text(bmp(3, 2)));
-  const std::string pcx_name = dir.write("small.pcx", text(pcx(4, 4)));
-  const std::string broken = dir.write("broken.tga", text(Bytes(tga24(4, 2).begin(), tga24(4, 2).begin() + 20)));
+  const std::string small = dir.write("small.tga", text_of(tga24(4, 2)));
+  const std::string bmp_name = dir.write("small.bmp", text_of(bmp(3, 2)));
+  const std::string pcx_name = dir.write("small.pcx", text_of(pcx(4, 4)));
+  const std::string broken = dir.write("broken.tga", text_of(Bytes(tga24(4, 2).begin(), tga24(4, 2).begin() + 20)));
   const uint64_t start = Palvento::texture_bytes_decoded();
   LOADTEXTUREMODEL(small.c_str(), 40);
   EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 4 * 2 * 3);
