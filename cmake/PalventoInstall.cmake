@@ -6,8 +6,18 @@ include(CMakePackageConfigHelpers)
 
 set(PALVENTO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Palvento)
 
+# On the portable GL layer, the layer and GLU's tessellator are installed with the libraries.
+set(PALVENTO_INSTALLED_GL "")
+set(PALVENTO_PC_GL_REQUIRES "gl glu")
+set(PALVENTO_PC_GL_LIBS "")
+if(PALVENTO_GL STREQUAL "es")
+  set(PALVENTO_INSTALLED_GL palvento_portable_gl palvento_glu)
+  set(PALVENTO_PC_GL_REQUIRES "")
+  set(PALVENTO_PC_GL_LIBS " -lpalvento_portable_gl -lpalvento_glu")
+  install(FILES portable_gl/portable_gl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/portable_gl)
+endif()
 install(TARGETS palvento_core palvento_io palvento_image palvento_render palvento_text palvento_winsys
-                palvento_sdl palvento_window vorm_model
+                palvento_sdl palvento_window vorm_model vorm_capture ${PALVENTO_INSTALLED_GL}
                 palvento palvento_vorm_model
         EXPORT PalventoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -46,6 +56,10 @@ foreach(header ${PALVENTO_MODEL_HEADERS})
   list(APPEND installed model/${header})
   list(APPEND sources model/${header})
 endforeach()
+# The capture (a model slot as triangle meshes), which the model-viewer example frames by.
+install(FILES capture/capture.h DESTINATION ${PALVENTO_INSTALL_INCLUDEDIR}/capture)
+list(APPEND installed capture/capture.h)
+list(APPEND sources capture/capture.h)
 # An installed header that includes one left out would not compile where it is installed.
 foreach(source ${sources})
   file(STRINGS ${source} lines REGEX "^#include <palvento/")
@@ -71,15 +85,22 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/PalventoConfig.cmake
 # found from the .pc file's own place, so that an install with --prefix elsewhere stays true.
 file(RELATIVE_PATH PALVENTO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" PALVENTO_PC_TO_PREFIX "${PALVENTO_PC_TO_PREFIX}")
-foreach(pc palvento vorm_model)
+foreach(pc palvento vorm_model vorm_capture)
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
 
 # The tools and the licence.
-foreach(tool make_showcase_data textmask vorm)
+foreach(tool make_showcase_data vorm)
   if(TARGET ${tool})
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/palvento)
+# The documentation as in the tree (README.md beside docs/, so that its links hold), and the
+# examples' sources, which build against the installed package.
+set(PALVENTO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/palvento)
+install(FILES LICENSE README.md DESTINATION ${PALVENTO_DOC_DIR})
+install(DIRECTORY docs/ DESTINATION ${PALVENTO_DOC_DIR}/docs)
+install(FILES examples/model_viewer.cpp examples/image_buttons.cpp DESTINATION ${PALVENTO_DOC_DIR}/examples)
+install(FILES examples/model_viewer/viewer.cpp examples/model_viewer/viewer.h
+        DESTINATION ${PALVENTO_DOC_DIR}/examples/model_viewer)

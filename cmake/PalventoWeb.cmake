@@ -22,13 +22,15 @@ add_library(Freetype::Freetype STATIC IMPORTED)
 set_target_properties(Freetype::Freetype PROPERTIES
   IMPORTED_LOCATION ${PALVENTO_WEB_FREETYPE}/lib/libfreetype.a
   INTERFACE_INCLUDE_DIRECTORIES ${PALVENTO_WEB_FREETYPE}/include/freetype2)
-add_library(palvento_web_glu STATIC IMPORTED)
-set_target_properties(palvento_web_glu PROPERTIES
+add_library(palvento_glu STATIC IMPORTED)
+set_target_properties(palvento_glu PROPERTIES
   IMPORTED_LOCATION ${PALVENTO_WEB_GLU}/lib/libGLU.a
   INTERFACE_INCLUDE_DIRECTORIES ${PALVENTO_WEB_GLU}/include)
 
 # GL/gl.h comes with the compiler, GL/glu.h with the GLU build.
 set(OPENGL_INCLUDE_DIR ${PALVENTO_WEB_GLU}/include)
-set(PALVENTO_GL_LIBRARIES palvento_portable_gl palvento_web_glu)
+# GL 1.1 through the portable GL layer, GLU's tessellator from the build above.
+set(PALVENTO_GL es CACHE STRING "OpenGL of the programs: system or es" FORCE)
+set(PALVENTO_GL_LIBRARIES palvento_portable_gl palvento_glu)
 set(PALVENTO_BACKEND palvento_web)
 set(PALVENTO_FACE_LOOKUP toolkit/text/face_lookup_packed.cpp)

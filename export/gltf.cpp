@@ -1,6 +1,10 @@
-// glTF 2.0 writer: one interleaved buffer view per primitive (position, normal, texture
-// coordinate), one material per look and image, nodes with translation, rotation and scale.
+// glTF 2.0 writer: per primitive one interleaved buffer view of shared vertices (position, normal,
+// texture coordinate) and one of indices; one material per distinct look and image, named after
+// them; nodes with translation, rotation and scale.
 #include <palvento/export/gltf.h>
+
+#include <palvento/export/names.h>
+#include <palvento/export/shared_vertices.h>
 
 #include <cctype>
 #include <cmath>
@@ -12,7 +16,8 @@ namespace vorm_export {
 
 namespace {
 
-constexpr int STRIDE = 32;  // 3 + 3 + 2 floats
+constexpr int STRIDE = 32;             // 3 + 3 + 2 floats
+constexpr int UNTEXTURED_STRIDE = 24;  // 3 + 3 floats: no texture, no texture coordinate
 
 // JSON text of one number; never NaN or infinite (JSON has neither).
 void number(std::string& out, double v) {
@@ -21,9 +26,10 @@ void number(std::string& out, double v) {
   out += buf;
 }
 
-void text(std::string& out, const std::string& s) {
+// A JSON string of 8-bit text (UTF-8 as it is, Windows-1252 converted).
+void text(std::string& out, const std::string& raw) {
   out += '"';
-  for (unsigned char c : s) {
+  for (unsigned char c : utf8_of(raw)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -31,12 +37,8 @@ void text(std::string& out, const std::string& s) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
     } else {
-      // Names are 8-bit (Windows-1252 in this system); the Latin-1 range becomes UTF-8.
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      out += static_cast<char>(c);
     }
   }
   out += '"';
@@ -70,12 +72,6 @@ void pad(std::vector<uint8_t>& bin, uint8_t with = 0) {
   while (bin.size() % 4) bin.push_back(with);
 }
 
-struct material_key {
-  capture::look look;
-  int image;
-  bool operator==(const material_key&) const = default;
-};
-
 // The JSON document and the one binary buffer it describes. With `embed` the images go into
 // the buffer; otherwise they are named by uri.
 struct document {
@@ -83,37 +79,40 @@ struct document {
   std::vector<uint8_t> bin;
 };
 
-document build(const scene& s, bool embed, const std::vector<std::string>& image_uris, const std::string& bin_uri) {
+document build(const scene& s, bool embed, const std::vector<std::string>& image_uris, const std::string& bin_uri,
+               export_stats* stats) {
   document d;
   std::string views, accessors, meshes, materials;
   int view_count = 0, accessor_count = 0;
-  std::vector<material_key> keys;
+  std::vector<material> keys;
   std::vector<int> mesh_index(s.meshes.size(), -1);
   int mesh_count = 0;
+  export_stats counted;
 
   for (size_t m = 0; m < s.meshes.size(); ++m) {
     const mesh& me = s.meshes[m];
     std::string prims;
     for (const capture::batch& b : me.batches) {
-      if (b.vertices.empty()) continue;
-      const material_key key{b.state, b.state.textured ? me.image : -1};
-      int mat = -1;
-      for (size_t k = 0; k < keys.size(); ++k)
-        if (keys[k] == key) mat = static_cast<int>(k);
-      if (mat < 0) {
-        keys.push_back(key);
-        mat = static_cast<int>(keys.size()) - 1;
-      }
+      const material look = material_of(b.state, me.image);
+      const bool textured = look.image >= 0;
+      const int stride = textured ? STRIDE : UNTEXTURED_STRIDE;
+      // Texture coordinates mean nothing without a texture: they neither split vertices nor go
+      // into the file.
+      const indexed_batch shared = share_vertices(b.vertices, textured);
+      if (shared.indices.empty()) continue;
+      const int mat = material_index(keys, look);
+      counted.vertices += shared.vertices.size();
+      counted.triangles += shared.indices.size() / 3;
       // Interleaved vertices; t turned to the image formats' v (0 at the top row).
       const size_t offset = d.bin.size();
       float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-      d.bin.resize(offset + b.vertices.size() * STRIDE);
+      d.bin.resize(offset + shared.vertices.size() * stride);
       uint8_t* dst = d.bin.data() + offset;
-      for (const capture::vertex& v : b.vertices) {
+      for (const capture::vertex& v : shared.vertices) {
         const float rec[8] = {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2],
                               v.texcoord[0], 1.0f - v.texcoord[1]};
-        std::memcpy(dst, rec, STRIDE);
-        dst += STRIDE;
+        std::memcpy(dst, rec, stride);
+        dst += stride;
         for (int k = 0; k < 3; ++k) {
           lo[k] = std::fmin(lo[k], v.position[k]);
           hi[k] = std::fmax(hi[k], v.position[k]);
@@ -121,10 +120,10 @@ document build(const scene& s, bool embed, const std::vector<std::string>& image
       }
       if (view_count) views += ',';
       views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
-               ",\"byteLength\":" + std::to_string(b.vertices.size() * STRIDE) +
-               ",\"byteStride\":" + std::to_string(STRIDE) + ",\"target\":34962}";
+               ",\"byteLength\":" + std::to_string(shared.vertices.size() * stride) +
+               ",\"byteStride\":" + std::to_string(stride) + ",\"target\":34962}";
       const int view = view_count++;
-      const std::string count = std::to_string(b.vertices.size());
+      const std::string count = std::to_string(shared.vertices.size());
       if (accessor_count) accessors += ',';
       accessors += "{\"bufferView\":" + std::to_string(view) + ",\"byteOffset\":0,\"componentType\":5126,\"count\":" +
                    count + ",\"type\":\"VEC3\",\"min\":";
@@ -132,14 +131,38 @@ document build(const scene& s, bool embed, const std::vector<std::string>& image
       accessors += ",\"max\":";
       floats(accessors, hi, 3);
       accessors += "},{\"bufferView\":" + std::to_string(view) +
-                   ",\"byteOffset\":12,\"componentType\":5126,\"count\":" + count +
-                   ",\"type\":\"VEC3\"},{\"bufferView\":" + std::to_string(view) +
-                   ",\"byteOffset\":24,\"componentType\":5126,\"count\":" + count + ",\"type\":\"VEC2\"}";
+                   ",\"byteOffset\":12,\"componentType\":5126,\"count\":" + count + ",\"type\":\"VEC3\"}";
+      if (textured)
+        accessors += ",{\"bufferView\":" + std::to_string(view) +
+                     ",\"byteOffset\":24,\"componentType\":5126,\"count\":" + count + ",\"type\":\"VEC2\"}";
+      // Indices: 16 bits while every index fits below the 16-bit restart value, 32 otherwise.
+      const bool narrow = shared.vertices.size() <= 0xFFFF;
+      const size_t index_offset = d.bin.size();
+      if (narrow) {
+        d.bin.resize(index_offset + shared.indices.size() * 2);
+        uint8_t* at = d.bin.data() + index_offset;
+        for (uint32_t i : shared.indices) {
+          const uint16_t v16 = static_cast<uint16_t>(i);
+          std::memcpy(at, &v16, 2);
+          at += 2;
+        }
+      } else {
+        d.bin.resize(index_offset + shared.indices.size() * 4);
+        std::memcpy(d.bin.data() + index_offset, shared.indices.data(), shared.indices.size() * 4);
+      }
+      views += ",{\"buffer\":0,\"byteOffset\":" + std::to_string(index_offset) +
+               ",\"byteLength\":" + std::to_string(d.bin.size() - index_offset) + ",\"target\":34963}";
+      pad(d.bin);
+      accessors += ",{\"bufferView\":" + std::to_string(view_count++) + ",\"byteOffset\":0,\"componentType\":" +
+                   (narrow ? "5123" : "5125") + ",\"count\":" + std::to_string(shared.indices.size()) +
+                   ",\"type\":\"SCALAR\"}";
       const int first = accessor_count;
-      accessor_count += 3;
+      accessor_count += textured ? 4 : 3;
       if (!prims.empty()) prims += ',';
-      prims += "{\"attributes\":{\"POSITION\":" + std::to_string(first) + ",\"NORMAL\":" + std::to_string(first + 1) +
-               ",\"TEXCOORD_0\":" + std::to_string(first + 2) + "},\"material\":" + std::to_string(mat) + ",\"mode\":4}";
+      prims += "{\"attributes\":{\"POSITION\":" + std::to_string(first) + ",\"NORMAL\":" + std::to_string(first + 1);
+      if (textured) prims += ",\"TEXCOORD_0\":" + std::to_string(first + 2);
+      prims += "},\"indices\":" + std::to_string(accessor_count - 1) + ",\"material\":" + std::to_string(mat) +
+               ",\"mode\":4}";
     }
     if (prims.empty()) continue;  // a mesh needs a primitive: an empty model gets no mesh
     if (mesh_count) meshes += ',';
@@ -148,11 +171,15 @@ document build(const scene& s, bool embed, const std::vector<std::string>& image
     meshes += ",\"primitives\":[" + prims + "]}";
     mesh_index[m] = mesh_count++;
   }
+  if (stats) *stats = counted;
 
   // Images: embedded PNG buffer views, or files named by uri.
   std::string images;
   for (size_t i = 0; i < s.images.size(); ++i) {
     if (i) images += ',';
+    images += "{\"name\":";
+    text(images, file_part(s.image_names[i]));
+    images += ",";
     if (embed) {
       const std::vector<uint8_t> png = encode_png(s.images[i]);
       pad(d.bin);
@@ -160,31 +187,28 @@ document build(const scene& s, bool embed, const std::vector<std::string>& image
       d.bin.insert(d.bin.end(), png.begin(), png.end());
       if (view_count) views += ',';
       views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" + std::to_string(png.size()) + "}";
-      images += "{\"bufferView\":" + std::to_string(view_count++) + ",\"mimeType\":\"image/png\"}";
+      images += "\"bufferView\":" + std::to_string(view_count++) + ",\"mimeType\":\"image/png\"}";
     } else {
-      images += "{\"uri\":";
+      images += "\"uri\":";
       text(images, uri_of(image_uris[i]));
       images += "}";
     }
   }
   pad(d.bin);
 
+  const std::vector<std::string> names = material_names(keys, image_labels(s));
   for (size_t k = 0; k < keys.size(); ++k) {
-    const capture::look& l = keys[k].look;
+    const material& l = keys[k];
     if (k) materials += ',';
-    std::string name = l.blend ? "blended" : l.alpha_test ? "cut-out" : "opaque";
-    if (l.double_sided) name += ", two-sided";
-    if (keys[k].image < 0) name += ", untextured";
     materials += "{\"name\":";
-    text(materials, name);
+    text(materials, names[k]);
     materials += ",\"pbrMetallicRoughness\":{";
-    if (keys[k].image >= 0) materials += "\"baseColorTexture\":{\"index\":" + std::to_string(keys[k].image) + "},";
+    if (l.image >= 0) materials += "\"baseColorTexture\":{\"index\":" + std::to_string(l.image) + "},";
     materials += "\"metallicFactor\":0,\"roughnessFactor\":1}";
-    // Blending wins over the alpha test: a blended cut-out fades where it is kept.
-    if (l.blend) materials += ",\"alphaMode\":\"BLEND\"";
-    else if (l.alpha_test) {
+    if (l.mode == material::BLEND) materials += ",\"alphaMode\":\"BLEND\"";
+    else if (l.mode == material::MASK) {
       materials += ",\"alphaMode\":\"MASK\",\"alphaCutoff\":";
-      number(materials, l.alpha_ref);
+      number(materials, l.cutoff);
     }
     if (l.double_sided) materials += ",\"doubleSided\":true";
     materials += "}";
@@ -251,8 +275,8 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> glb_bytes(const scene& s) {
-  document d = build(s, true, {}, "");
+std::vector<uint8_t> glb_bytes(const scene& s, export_stats* stats) {
+  document d = build(s, true, {}, "", stats);
   while (d.json.size() % 4) d.json += ' ';
   std::vector<uint8_t> out;
   const size_t total = 12 + 8 + d.json.size() + (d.bin.empty() ? 0 : 8 + d.bin.size());
@@ -271,13 +295,13 @@ std::vector<uint8_t> glb_bytes(const scene& s) {
   return out;
 }
 
-std::vector<output_file> gltf_files(const scene& s, const std::string& path) {
+std::vector<output_file> gltf_files(const scene& s, const std::string& path, export_stats* stats) {
   const std::filesystem::path p(path);
   const std::string stem = p.stem().string();
   const std::filesystem::path folder = p.parent_path();
   std::vector<std::string> uris;
-  for (size_t i = 0; i < s.images.size(); ++i) uris.push_back(stem + "_" + std::to_string(i) + ".png");
-  const document d = build(s, false, uris, stem + ".bin");
+  for (const std::string& label : image_labels(s)) uris.push_back(stem + "_" + label + ".png");
+  const document d = build(s, false, uris, stem + ".bin", stats);
   std::vector<output_file> files;
   for (size_t i = 0; i < s.images.size(); ++i)
     files.push_back({(folder / uris[i]).string(), encode_png(s.images[i]), "'" + path + "' (its image " + uris[i] + ")"});

@@ -10,10 +10,10 @@
 
 namespace vorm_export {
 
-// The whole .glb file.
-std::vector<uint8_t> glb_bytes(const scene& s);
+// The whole .glb file; `stats`, when given, receives what it holds.
+std::vector<uint8_t> glb_bytes(const scene& s, export_stats* stats = nullptr);
 
 // The files of PATH (a .gltf): its images and its buffer (STEM.bin) beside it, then PATH itself.
-std::vector<output_file> gltf_files(const scene& s, const std::string& path);
+std::vector<output_file> gltf_files(const scene& s, const std::string& path, export_stats* stats = nullptr);
 
 }  // namespace vorm_export

@@ -78,8 +78,8 @@ void append_bytes(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_nothing(png_structp) {}
 
-// rows[i] is the i-th row of the PNG, top first.
-std::vector<uint8_t> encode(int width, int height, const std::vector<const uint8_t*>& rows, bool alpha) {
+// rows[i] is the i-th row of the PNG, top first: RGBA pixels, or one grey byte each when `grey`.
+std::vector<uint8_t> encode(int width, int height, const std::vector<const uint8_t*>& rows, bool alpha, bool grey = false) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -94,11 +94,12 @@ std::vector<uint8_t> encode(int width, int height, const std::vector<const uint8
   }
   png_set_write_fn(png, &out, append_bytes, flush_nothing);
   png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const int type = grey ? PNG_COLOR_TYPE_GRAY : alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB;
+  png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   // Opaque images drop their fourth byte.
-  if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  if (!alpha && !grey) png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (const uint8_t* row : rows) png_write_row(png, const_cast<png_bytep>(row));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -138,6 +139,15 @@ std::vector<uint8_t> encode_png(const rgba_image& image) {
   for (int y = 0; y < image.height; ++y)
     rows[image.height - 1 - y] = image.pixels.data() + static_cast<size_t>(y) * image.width * 4;
   return encode(image.width, image.height, rows, image.has_alpha);
+}
+
+std::vector<uint8_t> encode_png_opacity(const rgba_image& image) {
+  const size_t count = static_cast<size_t>(image.width) * image.height;
+  std::vector<uint8_t> alpha(count);
+  for (size_t i = 0; i < count; ++i) alpha[i] = image.pixels[i * 4 + 3];
+  std::vector<const uint8_t*> rows(image.height);
+  for (int y = 0; y < image.height; ++y) rows[image.height - 1 - y] = alpha.data() + static_cast<size_t>(y) * image.width;
+  return encode(image.width, image.height, rows, false, true);
 }
 
 std::vector<uint8_t> encode_png_top_first(int width, int height, const uint8_t* rgba, bool alpha) {

@@ -25,6 +25,10 @@ bool read_model_image(const std::string& name, rgba_image& image, std::string& e
 // texture coordinate t = 0 at the bottom edge, as image formats for models expect.
 std::vector<uint8_t> encode_png(const rgba_image& image);
 
+// An 8-bit greyscale PNG of the image's alpha channel, upright as encode_png turns it: white
+// where the picture is opaque, black where it is transparent.
+std::vector<uint8_t> encode_png_opacity(const rgba_image& image);
+
 // PNG bytes of rows given top row first (a screen grab turned upright by the caller).
 std::vector<uint8_t> encode_png_top_first(int width, int height, const uint8_t* rgba, bool alpha);
 

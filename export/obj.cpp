@@ -1,39 +1,92 @@
 // OBJ writer: every node's mesh under its world matrix, normals through the matrix's cofactors,
 // triangles kept counter-clockwise (reversed under a mirroring matrix), two-sided looks written
-// as both sides since OBJ cannot say so.
+// as both sides since OBJ cannot say so. Equal positions, texture coordinates and normals are
+// written once and shared; opacity goes to a greyscale map of its own.
 #include <palvento/export/obj.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
+
+#include <palvento/export/names.h>
+#include <palvento/export/shared_vertices.h>
 
 namespace vorm_export {
 
 namespace {
 
-struct material_key {
-  capture::look look;
-  int image;
-  bool operator==(const material_key&) const = default;
+// Lines of one OBJ list (v, vt or vn), each distinct line written once. Lists numbered
+// together share their count.
+struct numbered_lines {
+  std::unordered_map<std::string, long> number_of;  // by the values' grid points
+  long* count;
+
+  // The number of the line for values V (N of them) on a grid of `step`; the line is written
+  // when no earlier line had the same grid point.
+  long add(std::string& out, const double* v, int n, double step, const std::string& line) {
+    int64_t key[3];
+    for (int k = 0; k < n; ++k) key[k] = on_grid(v[k], step);
+    auto [it, added] = number_of.emplace(std::string(reinterpret_cast<const char*>(key), n * sizeof key[0]), *count + 1);
+    if (added) {
+      ++*count;
+      out += line;
+    }
+    return it->second;
+  }
 };
 
-void append(std::string& out, const char* format, double a, double b, double c) {
-  char buf[96];
+std::string line_of(const char* format, double a, double b, double c) {
+  char buf[112];
   std::snprintf(buf, sizeof buf, format, a, b, c);
-  out += buf;
+  return buf;
 }
 
-}  // namespace
+// Text of an alpha test for the material file's comment.
+const char* comparison(GLenum test) {
+  switch (test) {
+    case GL_GREATER: return "greater than";
+    case GL_GEQUAL: return "at least";
+    case GL_LESS: return "less than";
+    case GL_LEQUAL: return "at most";
+    case GL_EQUAL: return "equal to";
+    case GL_NOTEQUAL: return "other than";
+    default: return "compared with";
+  }
+}
 
-std::vector<output_file> obj_files(const scene& s, const std::string& path) {
-  const std::filesystem::path p(path);
-  const std::string stem = p.stem().string();
-  const std::filesystem::path folder = p.parent_path();
-  std::vector<material_key> keys;
+// A line of text for OBJ and MTL: UTF-8, with no line break inside.
+std::string one_line(const std::string& raw) {
+  std::string s = utf8_of(raw);
+  for (char& c : s)
+    if (c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+// The materials of the scene's batches, in the order the .obj text meets them.
+std::vector<material> materials_of(const scene& s) {
+  std::vector<material> keys;
+  walk(s, [&](int n, const double*) {
+    if (s.nodes[n].mesh < 0) return;
+    const mesh& me = s.meshes[s.nodes[n].mesh];
+    for (const capture::batch& b : me.batches)
+      if (b.vertices.size() >= 3) material_index(keys, material_of(b.state, me.image));
+  });
+  return keys;
+}
+
+// The .obj text: per object its new lines, then its faces by material.
+std::string obj_text(const scene& s, const std::string& stem, std::vector<material>& keys,
+                     const std::vector<std::string>& names, export_stats& stats) {
   std::string obj = "# vorm export\nmtllib " + stem + ".mtl\n";
-  long next_vertex = 1, next_normal = 1;
-
+  long v_count = 0, vt_count = 0, vn_count = 0;
+  double lo[3], hi[3], largest = 0;
+  if (world_bounds(s, lo, hi))
+    for (int k = 0; k < 3; ++k) largest = std::max({largest, std::fabs(lo[k]), std::fabs(hi[k])});
+  const double position_step = largest > 0 && std::isfinite(largest) ? largest * POSITION_FRACTION : 1e-30;
+  numbered_lines positions{{}, &v_count}, back_positions{{}, &v_count}, texcoords{{}, &vt_count}, normals{{}, &vn_count};
   walk(s, [&](int n, const double* m) {
     const node& no = s.nodes[n];
     if (no.mesh < 0) return;
@@ -48,19 +101,18 @@ std::vector<output_file> obj_files(const scene& s, const std::string& path) {
       }
     const double det = a(0, 0) * nm[0] + a(0, 1) * nm[1] + a(0, 2) * nm[2];
     const bool mirrored = det < 0;
-    obj += "o ";
-    obj += no.name.empty() ? me.name : no.name;
-    obj += "\n";
+    obj += "o " + one_line(no.name.empty() ? me.name : no.name) + "\n";
     for (const capture::batch& b : me.batches) {
-      if (b.vertices.empty()) continue;
-      const material_key key{b.state, b.state.textured ? me.image : -1};
-      size_t mat = 0;
-      while (mat < keys.size() && !(keys[mat] == key)) ++mat;
-      if (mat == keys.size()) keys.push_back(key);
-      obj += "usemtl m" + std::to_string(mat) + "\n";
-      std::vector<double> normals;
-      normals.reserve(b.vertices.size() * 3);
-      for (const capture::vertex& v : b.vertices) {
+      if (b.vertices.size() < 3) continue;
+      const int mat = material_index(keys, material_of(b.state, me.image));
+      // Each corner's numbers: position (near side, far side), texture coordinate, normal
+      // (near side, far side).
+      struct corner {
+        long v, back_v, vt, vn, back_vn;
+      };
+      std::vector<corner> corners(b.vertices.size());
+      for (size_t k = 0; k < b.vertices.size(); ++k) {
+        const capture::vertex& v = b.vertices[k];
         const float* q = v.position;
         double w[3], nn[3];
         for (int r = 0; r < 3; ++r) {
@@ -69,58 +121,91 @@ std::vector<output_file> obj_files(const scene& s, const std::string& path) {
         }
         double len = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
         if (!(len > 0)) len = 1;
-        for (int r = 0; r < 3; ++r) normals.push_back(nn[r] / len);
-        append(obj, "v %.9g %.9g %.9g\n", w[0], w[1], w[2]);
-        append(obj, "vn %.7g %.7g %.7g\n", nn[0] / len, nn[1] / len, nn[2] / len);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "vt %.9g %.9g\n", v.texcoord[0], v.texcoord[1]);
-        obj += buf;
+        corner& c = corners[k];
+        const double unit[3] = {nn[0] / len, nn[1] / len, nn[2] / len}, back[3] = {-unit[0], -unit[1], -unit[2]};
+        const double st[2] = {v.texcoord[0], v.texcoord[1]};
+        const std::string p = line_of("v %.9g %.9g %.9g\n", w[0], w[1], w[2]);
+        c.v = positions.add(obj, w, 3, position_step, p);
+        c.vt = texcoords.add(obj, st, 2, TEXCOORD_STEP, line_of("vt %.9g %.9g\n", st[0], st[1], 0));
+        c.vn = normals.add(obj, unit, 3, NORMAL_STEP, line_of("vn %.7g %.7g %.7g\n", unit[0], unit[1], unit[2]));
+        if (b.state.double_sided) {
+          // The far side is a sheet of its own: sharing the near side's positions would make
+          // each of its faces the same face as its twin, reversed.
+          c.back_v = back_positions.add(obj, w, 3, position_step, p);
+          c.back_vn = normals.add(obj, back, 3, NORMAL_STEP, line_of("vn %.7g %.7g %.7g\n", back[0], back[1], back[2]));
+        }
       }
-      const long first = next_vertex, first_normal = next_normal;
-      const long count = static_cast<long>(b.vertices.size());
-      next_vertex += count;
-      next_normal += count;
-      // v/vt share their numbering; vn has its own, longer by the far sides' normals.
-      auto face = [&](long v0, long v1, long v2, long normal_base) {
-        char buf[160];
-        const long n0 = normal_base + (v0 - first), n1 = normal_base + (v1 - first), n2 = normal_base + (v2 - first);
-        std::snprintf(buf, sizeof buf, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", v0, v0, n0, v1, v1, n1, v2, v2, n2);
-        obj += buf;
+      std::string f = "usemtl " + one_line(names[mat]) + "\n";
+      auto face = [&](const corner& c0, const corner& c1, const corner& c2, bool back) {
+        const long v0 = back ? c0.back_v : c0.v, v1 = back ? c1.back_v : c1.v, v2 = back ? c2.back_v : c2.v;
+        if (v0 == v1 || v1 == v2 || v0 == v2) return;  // no area
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", v0, c0.vt, back ? c0.back_vn : c0.vn, v1,
+                      c1.vt, back ? c1.back_vn : c1.vn, v2, c2.vt, back ? c2.back_vn : c2.vn);
+        f += buf;
+        ++stats.triangles;
       };
-      for (long t = 0; t + 2 < count; t += 3) {
-        const long i0 = first + t;
-        if (mirrored) face(i0, i0 + 2, i0 + 1, first_normal);
-        else face(i0, i0 + 1, i0 + 2, first_normal);
+      for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const corner &c0 = corners[t], &c1 = corners[t + 1], &c2 = corners[t + 2];
+        if (mirrored) face(c0, c2, c1, false);
+        else face(c0, c1, c2, false);
+        if (!b.state.double_sided) continue;
+        if (mirrored) face(c0, c1, c2, true);
+        else face(c0, c2, c1, true);
       }
-      if (!b.state.double_sided) continue;
-      // The far side: the same corners in the other order, its normals the near side's negated.
-      const long back_normal = next_normal;
-      for (long k = 0; k < count; ++k)
-        append(obj, "vn %.7g %.7g %.7g\n", -normals[k * 3], -normals[k * 3 + 1], -normals[k * 3 + 2]);
-      next_normal += count;
-      for (long t = 0; t + 2 < count; t += 3) {
-        const long i0 = first + t;
-        if (mirrored) face(i0, i0 + 1, i0 + 2, back_normal);
-        else face(i0, i0 + 2, i0 + 1, back_normal);
-      }
+      obj += f;
     }
   });
+  stats.vertices = static_cast<size_t>(v_count);
+  return obj;
+}
 
+}  // namespace
+
+std::vector<output_file> obj_files(const scene& s, const std::string& path, export_stats* stats) {
+  const std::filesystem::path p(path);
+  const std::string stem = p.stem().string();
+  const std::filesystem::path folder = p.parent_path();
+  std::vector<material> keys = materials_of(s);
+  const std::vector<std::string> labels = image_labels(s);
+  const std::vector<std::string> names = material_names(keys, labels);
+  export_stats counted;
+  const std::string obj = obj_text(s, stem, keys, names, counted);
+  if (stats) *stats = counted;
+
+  std::vector<output_file> files;
+  std::vector<bool> opacity_needed(s.images.size(), false);
   std::string mtl = "# vorm export\n";
   for (size_t k = 0; k < keys.size(); ++k) {
-    mtl += "newmtl m" + std::to_string(k) + "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
-    const int image = keys[k].image;
-    if (image >= 0) {
-      const std::string png = stem + "_" + std::to_string(image) + ".png";
-      mtl += "map_Kd " + png + "\n";
-      if (keys[k].look.blend || keys[k].look.alpha_test) mtl += "map_d " + png + "\n";
+    const material& m = keys[k];
+    mtl += "\nnewmtl " + one_line(names[k]) + "\nKa 1 1 1\nKd 1 1 1\nKs 0 0 0\nillum 1\n";
+    if (m.image < 0) continue;
+    mtl += "map_Kd " + stem + "_" + labels[m.image] + ".png\n";
+    if (m.mode == material::OPAQUE) continue;
+    if (!s.images[m.image].has_alpha) {
+      mtl += "# its image has no opacity of its own: drawn opaque\n";
+      continue;
     }
-    mtl += "\n";
+    // The opacity as a greyscale map: MTL readers take a scalar map's luminance, some only
+    // one channel of it, so the colour image cannot serve.
+    mtl += "map_d " + stem + "_" + labels[m.image] + "_opacity.png\n";
+    if (m.mode == material::MASK) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "# cut-out: a texel is drawn where its opacity is %s %g (of 1), and left out elsewhere\n",
+                    comparison(m.test), m.cutoff);
+      mtl += buf;
+    } else {
+      mtl += "# blended: the opacity map weighs it against what lies behind\n";
+    }
+    opacity_needed[m.image] = true;
   }
-  std::vector<output_file> files;
   for (size_t i = 0; i < s.images.size(); ++i) {
-    const std::string png = stem + "_" + std::to_string(i) + ".png";
+    const std::string png = stem + "_" + labels[i] + ".png";
     files.push_back({(folder / png).string(), encode_png(s.images[i]), "'" + path + "' (its image " + png + ")"});
+    if (!opacity_needed[i]) continue;
+    const std::string opacity = stem + "_" + labels[i] + "_opacity.png";
+    files.push_back({(folder / opacity).string(), encode_png_opacity(s.images[i]),
+                     "'" + path + "' (its opacity map " + opacity + ")"});
   }
   files.push_back({(folder / (stem + ".mtl")).string(), std::vector<uint8_t>(mtl.begin(), mtl.end()),
                    "'" + path + "' (its materials " + stem + ".mtl)"});

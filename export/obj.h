@@ -9,7 +9,9 @@
 
 namespace vorm_export {
 
-// The files of PATH (an .obj): its images and STEM.mtl beside it, then PATH itself.
-std::vector<output_file> obj_files(const scene& s, const std::string& path);
+// The files of PATH (an .obj): its images (STEM_IMAGE.png, and STEM_IMAGE_opacity.png for the
+// images of blended and cut-out looks that have an alpha channel) and STEM.mtl beside it, then PATH
+// itself; `stats`, when given, receives what it holds.
+std::vector<output_file> obj_files(const scene& s, const std::string& path, export_stats* stats = nullptr);
 
 }  // namespace vorm_export

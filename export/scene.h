@@ -38,6 +38,12 @@ struct scene {
   std::vector<int> roots;
 };
 
+// What a written file holds: triangles, and vertices as shared between them.
+struct export_stats {
+  size_t triangles = 0;
+  size_t vertices = 0;
+};
+
 // One step of a drawer's matrix calls: glTranslatef, glRotatef (degrees about an axis, which
 // OpenGL normalises) or glScalef.
 struct matrix_step {

@@ -1,9 +1,9 @@
 // Fuzz target: the vorm tool's command line, its arguments and output paths, run in-process in
 // a scratch folder that holds a model, the three image kinds, FIFOs and a link to a device under
 // output names, and a folder. The input's lines are the words; the first byte picks the command
-// (render is left out: it opens a window for every run). Words that name anything outside the
-// scratch folder (an absolute path, a ".." step) are dropped, so a run can only write there; the
-// folder is made afresh for every run.
+// (render and view are left out: they open a window for every run). Words that name anything
+// outside the scratch folder (an absolute path, a ".." step) are dropped, so a run can only write
+// there; the folder is made afresh for every run.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::quiet_message_boxes();
   std::vector<const vorm_tool::command*> commands;
   for (const auto& c : vorm_tool::all_commands())
-    if (std::string(c.name) != "render") commands.push_back(&c);
+    if (std::string(c.name) != "render" && std::string(c.name) != "view") commands.push_back(&c);
   const vorm_tool::command& c = *commands[data[0] % commands.size()];
 
   vorm_tool::args words;

@@ -48,6 +48,18 @@ if [ "${1:-}" != "--table-only" ]; then
   run_bench frame-xvfb xvfb showcase_frame
   run_startup startup-offscreen offscreen
   run_startup startup-xvfb xvfb
+  # The portable GL layer against the system's GL 1.1: the same program built on each, run
+  # alternately, one repetition at a time.
+  cmake -S . -B build-bench-es -G Ninja -DPALVENTO_BENCH=ON -DPALVENTO_GL=es >/dev/null
+  cmake --build build-bench-es --target bench_gl_layer_frame
+  for i in $(seq "$REPS"); do
+    for gl in system es; do
+      echo "bench: gl-layer $gl $i" >&2
+      program=build-bench/bench/bench_gl_layer_frame
+      [ $gl = es ] && program=build-bench-es/bench/bench_gl_layer_frame
+      offscreen "$program" --benchmark_out="$OUT/gl-$gl-$i.json" --benchmark_out_format=json >/dev/null
+    done
+  done
   uptime >"$OUT/load-after.txt"
 fi
 
@@ -64,6 +76,17 @@ value() {  # FILE RUN [COUNTER]
     else .[$counter] // empty end' "$file"
 }
 
+# The median over the alternating runs of one GL (files gl-GL-N.json): time in milliseconds,
+# or a counter. Empty when not measured.
+gl_value() {  # GL RUN [COUNTER]
+  ls "$OUT"/gl-"$1"-*.json >/dev/null 2>&1 || return 0
+  jq -s -r --arg run "$2" --arg counter "${3:-}" '
+    [.[].benchmarks[] | select((.run_name | sub("(/(min_time|iterations|repeats)(:[0-9.]+)?)+$"; "")) == $run) |
+      if $counter == "" then .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3} | .[.time_unit])
+      else .[$counter] end] | sort | if length == 0 then empty else .[(length - 1) / 2 | floor] end' \
+    "$OUT"/gl-"$1"-*.json
+}
+
 # row LABEL GOAL NUMERATOR... / DENOMINATOR... : each side "FILE RUN [COUNTER]"; a side of
 # "FILE RUN COUNTER" alone with DENOMINATOR "-" is a ratio the benchmark measured itself.
 printf '| %-66s | %7s | %6s | %s |\n' "Ratio (same run, medians)" "Value" "Goal" "Met"
@@ -75,8 +98,10 @@ row() {
   while [ "$1" != "/" ]; do a+=("$1"); shift; done
   shift
   b=("$@")
-  num=$(value "${a[@]}")
-  if [ "${b[0]}" = "-" ]; then den=1; else den=$(value "${b[@]}"); fi
+  if [ "${a[0]}" = "gl" ]; then num=$(gl_value "${a[@]:1}"); else num=$(value "${a[@]}"); fi
+  if [ "${b[0]}" = "-" ]; then den=1
+  elif [ "${b[0]}" = "gl" ]; then den=$(gl_value "${b[@]:1}")
+  else den=$(value "${b[@]}"); fi
   if [ -z "$num" ] || [ -z "$den" ]; then
     printf '| %-66s | %7s | %6s | %s |\n' "$label" "n/a" "$goal" "not measured"
     return
@@ -101,6 +126,11 @@ for d in offscreen xvfb; do
     frame-$d BM_ShowcaseFrameMaximal / frame-$d BM_PeerFrameMaximal
   row "Frame, $d: showcase / floor (clear + swap)" - frame-$d BM_ShowcaseFrame / frame-$d BM_FloorFrame
 done
+row "Frame, offscreen: portable GL layer on ES / system GL 1.1" "<=1" gl es BM_Frame / gl system BM_Frame
+row "Frame + maximal model, offscreen: portable GL layer / system GL" "<=1" \
+  gl es BM_FrameMaximal / gl system BM_FrameMaximal
+row "Maximal model's compiled lists, heap: portable GL layer / system GL" "<=1" \
+  gl es BM_ListMemory list_bytes / gl system BM_ListMemory list_bytes
 row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor ratio / -
 row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists / model-draw BM_DrawImmediate
 row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild export/build / -

@@ -5,7 +5,10 @@
 #                                    library need
 #   bash scripts/setup.sh --tests    that, plus the test and benchmark tools (GoogleTest, Xvfb and
 #                                    the X tools of the end-to-end tests, Google Benchmark and the
-#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale)
+#                                    peer libraries, the export checkers, the it_IT.UTF-8 locale),
+#                                    and what --es gives
+#   bash scripts/setup.sh --es       GLU's source (Debian's source package, unpacked into .deps/glu)
+#                                    for the build on the portable GL layer (-DPALVENTO_GL=es)
 #   bash scripts/setup.sh --web      what the browser build needs: the emscripten compiler, the
 #                                    source lines of the package archive (its libraries are built
 #                                    from Debian's sources), Chromium and the page tests' node
@@ -15,10 +18,12 @@ set -euo pipefail
 
 with_tests=0
 with_web=0
+with_es=0
 extra=()
 for arg in "$@"; do
   case "$arg" in
-    --tests) with_tests=1 ;;
+    --tests) with_tests=1; with_es=1 ;;
+    --es) with_es=1 ;;
     --web) with_web=1 ;;
     *) extra+=("$arg") ;;
   esac
@@ -65,6 +70,13 @@ install_gltf_validator() {
   "${sudo_cmd[@]}" npm install -g --no-audit --no-fund gltf-validator
 }
 
+# three.js (a node module): the tests read the OBJ's materials with its MTL loader.
+install_three() {
+  if [ -d "$(npm root -g 2>/dev/null)/three" ]; then return 0; fi
+  echo "setup: installing the three node module"
+  "${sudo_cmd[@]}" npm install -g --no-audit --no-fund three
+}
+
 # The tests read model files under a desktop locale whose decimal separator is the comma.
 generate_locales() {
   if locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then return 0; fi
@@ -100,7 +112,31 @@ fi
 
 if [ $with_tests -eq 1 ]; then
   install_gltf_validator
+  install_three
   generate_locales
+fi
+
+# The portable GL build links no system GL library, and Debian's libGLU brings one (it needs
+# libOpenGL): the build compiles GLU's tessellator from Debian's source package instead. Its
+# upstream tarball is all it takes; a deb-src entry is added for it when there is none.
+fetch_glu_source() {
+  local root dest work
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  dest="$root/.deps/glu"
+  if [ -f "$dest/src/libtess/tess.c" ]; then return 0; fi
+  echo "setup: fetching GLU's source package"
+  add_source_lines
+  work="$(mktemp -d)"
+  (cd "$work" && apt-get source --tar-only -qq libglu)
+  mkdir -p "$root/.deps"
+  rm -rf "$dest"
+  tar -xzf "$work"/libglu_*.orig.tar.* -C "$work"
+  mv "$work"/glu-*/ "$dest"
+  rm -rf "$work"
+}
+
+if [ $with_es -eq 1 ]; then
+  fetch_glu_source
 fi
 
 # The page tests drive Chromium with puppeteer-core, installed into tests/browser/ at the

@@ -11,12 +11,20 @@
 #endif
 
 int main(int argc, char** argv) {
+  constexpr const char* USAGE = "usage: make_showcase_data [FOLDER] | --version | --help\n"
+                                "Writes modelli/ and immagini/ under FOLDER (default: the current folder).\n";
   if (argc == 2 && !std::strcmp(argv[1], "--version")) {
     std::printf("make_showcase_data %s\n", PALVENTO_VERSION);
     return 0;
   }
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: make_showcase_data [folder] | --version\n");
+  if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+    std::printf("%s", USAGE);
+    return 0;
+  }
+  // A word that begins with "-" is an option this program does not know, never a folder to make.
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    if (argc == 2) std::fprintf(stderr, "make_showcase_data: unknown option '%s'\n", argv[1]);
+    std::fprintf(stderr, "%s", USAGE);
     return 2;
   }
   try {

@@ -2,8 +2,12 @@
 #   MODE=find_package    against the installed package in PREFIX
 #   MODE=pkg_config      with the compiler and the flags of PREFIX's vorm_model.pc
 #   MODE=add_subdirectory  embedding the tree at TREE, with GoogleTest and the test tools hidden
+#   MODE=fresh_install  the tree at TREE configured, built and installed as on a machine without
+#                       GoogleTest, then the guide's programs (docs/using.md) and the viewer
+#                       example built against that install, with CMake and with pkg-config
 # SOURCE is the consumer's folder, WORK a scratch folder, GENERATOR and CXX the build's own,
-# FLAGS extra compile and link flags and SANITIZE the tree's sanitizer switch (sanitized runs).
+# FLAGS extra compile and link flags, SANITIZE the tree's sanitizer switch (sanitized runs) and
+# LAUNCHER the build's compiler launcher (ccache), if any.
 cmake_minimum_required(VERSION 3.22)
 
 function(run)
@@ -19,7 +23,8 @@ file(MAKE_DIRECTORY ${WORK})
 
 if(MODE STREQUAL "find_package")
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
-      -DCMAKE_PREFIX_PATH=${PREFIX} "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+      -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+      "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   set(program ${WORK}/build/consumer)
 elseif(MODE STREQUAL "pkg_config")
@@ -31,7 +36,7 @@ elseif(MODE STREQUAL "pkg_config")
   endif()
   separate_arguments(flags UNIX_COMMAND "${FLAGS} ${flags}")
   set(program ${WORK}/consumer)
-  run(${CXX} ${SOURCE}/consumer.cpp -o ${program} ${flags})
+  run(${CXX} -std=c++20 ${SOURCE}/consumer.cpp -o ${program} ${flags})
 elseif(MODE STREQUAL "add_subdirectory")
   run(${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
       -DPALVENTO_SOURCE_DIR=${TREE} -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
@@ -39,6 +44,9 @@ elseif(MODE STREQUAL "add_subdirectory")
       -DPALVENTO_SANITIZE=${SANITIZE} "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   set(program ${WORK}/build/consumer)
+elseif(MODE STREQUAL "fresh_install")
+  include(${CMAKE_CURRENT_LIST_DIR}/fresh_install.cmake)
+  return()
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
 endif()

@@ -70,14 +70,15 @@ expect_finite "render of a model 1e38 wide"
 for angle in "--yaw 1e300" "--pitch -1e39" "--yaw nan" "--yaw inf"; do
   # shellcheck disable=SC2086
   run_render box.vorm -o refused.png $angle
-  [ "$RENDER_CODE" = 2 ] || fail "render $angle ended with $RENDER_CODE: $(cat "$WORK/render.out")"
+  [ "$RENDER_CODE" = 1 ] || fail "render $angle ended with $RENDER_CODE: $(cat "$WORK/render.out")"
+  grep -q "^vorm render: --" "$WORK/render.out" || fail "render $angle: $(cat "$WORK/render.out")"
   [ ! -e "$WORK/refused.png" ] || fail "render $angle wrote a picture"
 done
 run_render box.vorm -o turned.png --size 32x32 --yaw 3.4e38 --pitch -1e30
 [ "$RENDER_CODE" = 0 ] || fail "render at large finite angles ended with $RENDER_CODE: $(cat "$WORK/render.out")"
 expect_finite "render at large finite angles"
 run_render beyond.vorm -o beyond.png
-[ "$RENDER_CODE" = 1 ] || fail "render of a model placed beyond single precision ended with $RENDER_CODE"
+[ "$RENDER_CODE" = 2 ] || fail "render of a model placed beyond single precision ended with $RENDER_CODE"
 grep -q "beyond single precision" "$WORK/render.out" || fail "render beyond: $(cat "$WORK/render.out")"
 expect_finite "render of a model placed beyond single precision"
 

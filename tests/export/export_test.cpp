@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,19 @@ int json_count(const std::string& report, const std::string& key) {
   return std::atoi(report.c_str() + at + key.size() + 3);
 }
 
+// The validator has nothing to say: no error, warning, information or hint (but the one
+// information `npot_image` allows: an image whose sides are not powers of two, which is the
+// image's own matter).
+void expect_clean(const std::string& report, const std::string& what, bool npot_image = false) {
+  for (const char* count : {"numErrors", "numWarnings", "numInfos", "numHints"}) {
+    EXPECT_EQ(json_count(report, count), npot_image && std::string(count) == "numInfos" ? 1 : 0)
+        << what << ": " << count << "\n" << report;
+  }
+  if (npot_image) {
+    EXPECT_NE(report.find("\"IMAGE_NPOT_DIMENSIONS\""), std::string::npos) << what;
+  }
+}
+
 // Vertices of each object or group of an OBJ file, in file order: name and world positions.
 struct obj_group {
   std::string name;
@@ -245,7 +259,7 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
       if (!image.empty()) words.insert(words.end(), {"--image", image});
       ASSERT_EQ(vorm_tool::run_export(words), 0) << image << ending;
       const std::string report = validate(out);
-      EXPECT_EQ(json_count(report, "numErrors"), 0);
+      expect_clean(report, image + ending, image == bmp);
       // The texture travels with the file: inside a .glb, beside a .gltf.
       if (image.empty()) {
         EXPECT_EQ(report.find("\"image/png\""), std::string::npos);
@@ -253,7 +267,10 @@ TEST(vorm_export, ValidatorFindsNoErrorInEveryKindWithEachImageFormat) {
         EXPECT_NE(report.find("\"storage\": \"buffer-view\""), std::string::npos) << report;
       } else {
         EXPECT_NE(report.find("\"storage\": \"external\""), std::string::npos) << report;
-        EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds_0.png"));
+        // Named after the image's file: skin.bmp gives kinds_skin_bmp.png.
+        std::string label = std::filesystem::path(image).filename().string();
+        label[label.find('.')] = '_';
+        EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds_" + label + ".png")) << label;
       }
       // Blended, cut-out, two-sided and opaque looks are four materials.
       EXPECT_NE(report.find("\"materialCount\": 4"), std::string::npos) << image << ending << report;
@@ -292,7 +309,7 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
   ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", glb}), 0);
   const ran info = run("assimp info " + shell_word(obj));
   ASSERT_EQ(info.status, 0) << info.output;
-  EXPECT_NE(info.output.find("kinds_0.png"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("kinds_skin_tga.png"), std::string::npos) << info.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/kinds.mtl"));
   // The same corners as the .glb; the OBJ adds the far side of the two-sided cap.
   const auto from_obj = read_back(obj, dir.path);
@@ -303,6 +320,202 @@ TEST(vorm_export, ObjIsReadByAssimpWithItsMaterialsAndBothSidesOfTwoSidedFaces) 
   EXPECT_GT(obj_corners, glb_corners);
   const box a = bounds_of(from_obj), b = bounds_of(from_glb);
   expect_box(a, b.lo, b.hi, 1e-4, "obj against glb");
+}
+
+// ---- shared vertices, names, opacity ----------------------------------------------------------
+
+// assimp's vertex count of a file read as it is and after its own joining of identical vertices.
+std::pair<int, int> assimp_vertices(const std::string& file) {
+  auto count = [&](const std::string& flags) {
+    const ran r = run("assimp info " + shell_word(file) + flags);
+    EXPECT_EQ(r.status, 0) << r.output;
+    const size_t at = r.output.find("\nVertices:");
+    return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 10);
+  };
+  return {count(" -r"), count("")};
+}
+
+TEST(vorm_export, VerticesAreSharedWhereverTheyAgree) {
+  TempDir dir;
+  const std::string src = source_dir();
+  const std::string kinds = dir.write("kinds.vorm", every_kind_model());
+  const std::string skin = dir.write("skin.tga", tga_bytes(32));
+  const std::vector<args> cases = {{kinds, "--image", skin},
+                                   {src + "/modelli/ruota00.vorm", "--image", src + "/immagini/ruota01.tga"},
+                                   {src + "/modelli/mini00.vorm", "--image", src + "/immagini/mini00.bmp"}};
+  for (args words : cases) {
+    const std::string out = dir.path + "/shared.glb";
+    words.insert(words.end(), {"-o", out});
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(vorm_tool::run_export(words), 0) << words[0];
+    const std::string said = testing::internal::GetCapturedStdout();
+    const auto [raw, joined] = assimp_vertices(out);
+    // Nothing is left for assimp to join, and the summary says the file's own count.
+    EXPECT_EQ(raw, joined) << words[0];
+    EXPECT_NE(said.find(", " + std::to_string(raw) + " vertices)"), std::string::npos) << said;
+    const ran info = run("assimp info " + shell_word(out) + " -r");
+    const int faces = std::atoi(info.output.c_str() + info.output.find("\nFaces:") + 7);
+    // Three corners a triangle before: shared, a smooth surface has about half a vertex each.
+    EXPECT_LT(raw, faces * 3 / 2) << words[0];
+  }
+  ASSERT_EQ(vorm_tool::run_export_showcase({dir.path + "/cars", "--from", src}), 0);
+  for (const char* car : {"mini00", "mini00B"}) {
+    const auto [raw, joined] = assimp_vertices(dir.path + "/cars/" + car + ".glb");
+    EXPECT_EQ(raw, joined) << car;
+  }
+}
+
+// Each edge of the OBJ's faces (a pair of v numbers) with the number of faces using it.
+std::map<std::pair<long, long>, int> obj_edges(const std::string& file) {
+  std::map<std::pair<long, long>, int> edges;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("f ", 0) != 0) continue;
+    std::istringstream l(line.substr(2));
+    std::vector<long> v;
+    std::string corner;
+    while (l >> corner) v.push_back(std::stol(corner));
+    for (size_t k = 0; k < v.size(); ++k) {
+      const long a = v[k], b = v[(k + 1) % v.size()];
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  return edges;
+}
+
+TEST(vorm_export, AnObjTorusIsOneClosedSurface) {
+  TempDir dir;
+  kinds k;
+  k[7] = {{0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0.5, 2, 8, 12}};
+  const std::string model = dir.write("ring.vorm", vorm_text({0, 0, 0, 1, 1, 1}, k));
+  const std::string out = dir.path + "/ring.obj";
+  ASSERT_EQ(vorm_tool::run_export({model, "-o", out}), 0);
+  // Every edge between exactly two faces: no seam splits the surface, nothing is loose.
+  const auto edges = obj_edges(out);
+  ASSERT_FALSE(edges.empty());
+  for (const auto& [edge, faces] : edges) ASSERT_EQ(faces, 2) << edge.first << "-" << edge.second;
+  // Each position once.
+  std::ifstream in(out);
+  std::set<std::string> positions;
+  int v_lines = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("v ", 0) == 0) ++v_lines, positions.insert(line);
+  EXPECT_EQ(static_cast<size_t>(v_lines), positions.size());
+  EXPECT_EQ(v_lines, 8 * 12);
+}
+
+std::string file_text(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Four quads drawn blended, blended and cut out, cut out, and plain.
+std::string four_looks_model() {
+  kinds k;
+  for (int look = 0; look < 4; ++look) {
+    const double blend = look < 2, sprite = look == 1 || look == 2, x = 3.0 * look;
+    k[1].push_back({blend, sprite, 0, 0, 0, 2, 2, 0, x, 0, 0, -1, 1, 0, 1, 1, 0, -1, -1, 0, 1, -1, 0, 0, 0, 0});
+  }
+  return vorm_text({0, 0, 0, 1, 1, 1}, k);
+}
+
+TEST(vorm_export, NamesComeFromTheSourceFilesAndLooks) {
+  TempDir dir;
+  const std::string image = dir.write("skin32.tga", tga_bytes(32));
+  const struct {
+    std::string file, node;  // the model file's name, its node's name in the scene (UTF-8)
+  } cases[] = {{"looks.vorm", "looks"},
+               {"voiture\x80.vorm", "voiture\xe2\x82\xac"},     // Windows-1252: the euro sign
+               {"carr\xc3\xa9.vorm", "carr\xc3\xa9"}};          // already UTF-8: kept
+  for (const auto& c : cases) {
+    const std::string model = dir.write(c.file, four_looks_model());
+    const std::string out = dir.path + "/looks.gltf";
+    ASSERT_EQ(vorm_tool::run_export({model, "--image", image, "-o", out}), 0) << c.file;
+    const std::string json = file_text(out);
+    EXPECT_NE(json.find("\"nodes\":[{\"name\":\"" + c.node + "\""), std::string::npos) << json;
+    // A blended cut-out is blended: three materials, named after the image and the look.
+    for (const char* name : {"skin32_tga_blended", "skin32_tga_cut-out", "skin32_tga_opaque"})
+      EXPECT_NE(json.find("{\"name\":\"" + std::string(name) + "\""), std::string::npos) << name << "\n" << json;
+    expect_clean(validate(out), c.file);
+    EXPECT_NE(validate(out).find("\"materialCount\": 3"), std::string::npos);
+    EXPECT_NE(json.find("\"images\":[{\"name\":\"skin32.tga\",\"uri\":\"looks_skin32_tga.png\"}"), std::string::npos) << json;
+  }
+}
+
+// A PNG's pixels in the given libpng format, top row first; empty when it does not decode.
+std::vector<uint8_t> png_pixels(const std::string& file, uint32_t format, png_image& image) {
+  image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+  image.format = format;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  return pixels;
+}
+
+TEST(vorm_export, ObjOpacityIsAGreyscaleMapOfTheImagesAlpha) {
+  TempDir dir;
+  const std::string model = dir.write("looks.vorm", four_looks_model());
+  const std::string tga = dir.write("skin32.tga", tga_bytes(32));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", tga, "-o", dir.path + "/looks.obj"}), 0);
+  const std::string mtl = file_text(dir.path + "/looks.mtl");
+  // The blended and the cut-out material read the opacity map; the colour map is another file.
+  size_t uses = 0;
+  for (size_t at = mtl.find("map_d looks_skin32_tga_opacity.png\n"); at != std::string::npos; at = mtl.find("map_d", at + 1))
+    ++uses;
+  EXPECT_EQ(uses, 2u) << mtl;
+  EXPECT_NE(mtl.find("map_Kd looks_skin32_tga.png\n"), std::string::npos) << mtl;
+  EXPECT_NE(mtl.find("\n# cut-out: a texel is drawn where its opacity is greater than 0.4"), std::string::npos) << mtl;
+  png_image colour, opacity;
+  const std::vector<uint8_t> rgba = png_pixels(dir.path + "/looks_skin32_tga.png", PNG_FORMAT_RGBA, colour);
+  const std::vector<uint8_t> grey = png_pixels(dir.path + "/looks_skin32_tga_opacity.png", PNG_FORMAT_GRAY, opacity);
+  ASSERT_EQ(grey.size(), 4u);
+  ASSERT_EQ(rgba.size(), 16u);
+  // The colour type in the header (byte 25): 0, greyscale.
+  EXPECT_EQ(file_text(dir.path + "/looks_skin32_tga_opacity.png").at(25), 0) << "the opacity map is not greyscale";
+  // The TGA's alpha is 0, 255 across each row; the map holds it as its grey, and the colour
+  // image keeps the same alpha beside its colours.
+  EXPECT_EQ(grey, (std::vector<uint8_t>{0, 255, 0, 255}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rgba[i * 4 + 3], grey[i]) << i;
+  // An image without alpha has no opacity to give: no map, and the material file says why.
+  const std::string bmp = dir.path + "/plain.bmp";
+  ASSERT_TRUE(write_bmp24(bmp, 2, 2, [](int, int) { return rgb{200, 10, 10}; }));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", bmp, "-o", dir.path + "/plain.obj"}), 0);
+  const std::string plain = file_text(dir.path + "/plain.mtl");
+  EXPECT_EQ(plain.find("map_d"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("# its image has no opacity of its own"), std::string::npos) << plain;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/plain_plain_bmp_opacity.png"));
+}
+
+// three.js reads an OBJ's materials as its MTL loader does: a cut-out or blended material keeps the
+// colour image as its colour map, and takes its opacity from the green channel of its alphaMap,
+// which must then be the image's alpha (with the colour image there, red and blue parts turned
+// transparent).
+TEST(vorm_export, ThreeJsReadsTheCutOutsColoursAndOpacityApart) {
+  TempDir dir;
+  const std::string model = dir.write("looks.vorm", four_looks_model());
+  const std::string tga = dir.write("skin32.tga", tga_bytes(32));
+  ASSERT_EQ(vorm_tool::run_export({model, "--image", tga, "-o", dir.path + "/looks.obj"}), 0);
+  const ran three = run("node " + shell_word(THREE_MTL) + " " + shell_word(dir.path + "/looks.mtl"));
+  ASSERT_EQ(three.status, 0) << "three.js did not run (scripts/setup.sh installs it):\n" << three.output;
+  png_image image;
+  const std::vector<uint8_t> colour = png_pixels(dir.path + "/looks_skin32_tga.png", PNG_FORMAT_RGBA, image);
+  ASSERT_EQ(colour.size(), 16u);
+  for (const char* name : {"skin32_tga_cut-out", "skin32_tga_blended"}) {
+    const std::string entry = "\"" + std::string(name) + "\":{\"map\":\"looks_skin32_tga.png\",\"alphaMap\":\"";
+    const size_t at = three.output.find(entry);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << three.output;
+    const size_t from = at + entry.size();
+    const std::string alpha_map = three.output.substr(from, three.output.find('"', from) - from);
+    EXPECT_NE(alpha_map, "looks_skin32_tga.png");
+    const std::vector<uint8_t> rgb = png_pixels(dir.path + "/" + alpha_map, PNG_FORMAT_RGB, image);
+    ASSERT_EQ(rgb.size(), 12u) << alpha_map;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rgb[i * 3 + 1], colour[i * 4 + 3]) << name << " texel " << i;
+  }
+  EXPECT_NE(three.output.find("\"skin32_tga_opaque\":{\"map\":\"looks_skin32_tga.png\",\"alphaMap\":null,\"transparent\":false}"),
+            std::string::npos)
+      << three.output;
 }
 
 struct failing_case {
@@ -325,15 +538,16 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
   std::filesystem::create_directory(folder);
   ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
   const failing_case cases[] = {
-      {{"MODEL"}, 2, "vorm: export: usage"},
-      {{"-o", out}, 2, "vorm: export: usage"},
-      {{"MODEL", "-o", dir.path + "/x.fbx"}, 2, "does not end in .glb, .gltf or .obj"},
-      {{"MODEL", "-o", out, "--colour", "red"}, 2, "unknown option '--colour'"},
-      {{"MODEL", "-o"}, 2, "option '-o' needs a value"},
-      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm: export: no model file"},
+      {{"MODEL"}, 1, "vorm export: no output file given (-o OUT) (vorm help export)"},
+      {{"-o", out}, 1, "vorm export: no model given"},
+      {{"MODEL", "-o", dir.path + "/x.fbx"}, 1, "does not end in .glb, .gltf or .obj"},
+      {{"MODEL", "-o", out, "--colour", "red"}, 1, "unknown option '--colour'"},
+      {{"MODEL", "-o"}, 1, "option '-o' needs a value"},
+      {{"MODEL", "-o", out, "--decimal", ";"}, 1, "--decimal takes \".\" or \",\""},
+      {{dir.path + "/none.vorm", "-o", out}, 1, "vorm export: no model file"},
       {{"MODEL", "--image", dir.path + "/none.bmp", "-o", out}, 1, "no image file"},
       {{"MODEL", "--image", model, "-o", out}, 1, "is not a BMP, TGA or PCX file"},
-      {{bad, "-o", out}, 1, "bad.vorm"},
+      {{bad, "-o", out}, 2, "bad.vorm:2: CONRECTION.X: \"1,5\" is an invalid float"},
       {{"MODEL", "-o", under_a_file}, 1, "cannot write '" + under_a_file + "': Not a directory"},
       {{"MODEL", "-o", fifo}, 1, "'" + fifo + "' is a FIFO, not a regular file"},
       {{"MODEL", "-o", folder}, 1, "'" + folder + "' is a folder, not a regular file"},
@@ -349,7 +563,9 @@ TEST(vorm_export, ErrorsAreOneLineAndAnExitCode) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, c.code) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
-    EXPECT_EQ(said.rfind("vorm: ", 0), 0u) << said;
+    EXPECT_EQ(said.rfind("vorm export: ", 0), 0u) << said;
+    // The file is named once.
+    EXPECT_EQ(said.find("bad.vorm"), said.rfind("bad.vorm")) << said;
   }
   std::ifstream kept(same);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bounds_model());
@@ -386,7 +602,7 @@ TEST(vorm_export_showcase, FourCarsWithTheShowcasesPiecesInPlace) {
   for (const auto& [name, pieces] : cars) {
     const std::string file = dir.path + "/cars/" + name + ".glb";
     const std::string report = validate(file);
-    EXPECT_EQ(json_count(report, "numErrors"), 0) << name;
+    expect_clean(report, name);
     EXPECT_NE(report.find("\"hasTextures\": true"), std::string::npos) << name;
     // assimp's node tree: the car, and one node per piece drawn under it.
     const ran info = run("assimp info " + shell_word(file));
@@ -613,10 +829,10 @@ TEST(vorm_render, ErrorsAreOneLineAndAnExitCode) {
   const std::string model = dir.write("box.vorm", bounds_model());
   const std::string same = dir.write("same.png", bounds_model());
   const failing_case cases[] = {
-      {{"MODEL", "-o", dir.path + "/x.jpg"}, 2, "does not end in .png"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 2, "--size takes WIDTHxHEIGHT"},
-      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 2, "--yaw takes degrees"},
+      {{"MODEL", "-o", dir.path + "/x.jpg"}, 1, "does not end in .png"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "0x10"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--size", "10x10x"}, 1, "--size takes WIDTHxHEIGHT"},
+      {{"MODEL", "-o", dir.path + "/x.png", "--yaw", "a lot"}, 1, "--yaw takes degrees"},
       {{dir.path + "/none.vorm", "-o", dir.path + "/x.png"}, 1, "no model file"},
       {{"MODEL", "-o", model + "/x.png", "--size", "8x8"}, 1, "cannot write '" + model + "/x.png': Not a directory"},
       {{same, "-o", same}, 1, "is the input '" + same + "'"},
@@ -641,12 +857,12 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   const std::string vorm = shell_word(VORM_TOOL), src = source_dir();
   const ran help = run(vorm + " --help");
   EXPECT_EQ(help.status, 0);
-  for (const char* c : {"vorm export MODEL", "vorm export-showcase OUTDIR", "vorm render MODEL"})
+  for (const char* c : {"  export ", "  export-showcase ", "  render "})
     EXPECT_NE(help.output.find(c), std::string::npos) << help.output;
   const ran exported = run("cd " + shell_word(dir.path) + " && " + vorm + " export " + shell_word(src + "/modelli/ruota00.vorm") +
                            " --image " + shell_word(src + "/immagini/ruota01.tga") + " -o wheel.glb");
   EXPECT_EQ(exported.status, 0) << exported.output;
-  EXPECT_EQ(json_count(validate(dir.path + "/wheel.glb"), "numErrors"), 0);
+  expect_clean(validate(dir.path + "/wheel.glb"), "wheel");
   const ran cars = run("cd " + shell_word(src) + " && " + vorm + " export-showcase " + shell_word(dir.path + "/cars"));
   EXPECT_EQ(cars.status, 0) << cars.output;
   EXPECT_TRUE(std::filesystem::exists(dir.path + "/cars/mini00B.glb"));
@@ -656,7 +872,49 @@ TEST(vorm_tool, RunsTheExportCommandsAsAProgram) {
   EXPECT_GT(look_at(dir.path + "/body.png").lit, 0);
   const ran missing = run(vorm + " export " + shell_word(dir.path + "/none.vorm") + " -o " + shell_word(dir.path + "/x.obj"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.output.rfind("vorm: export: no model file", 0), 0u) << missing.output;
+  EXPECT_EQ(missing.output.rfind("vorm export: no model file", 0), 0u) << missing.output;
+}
+
+// Sources are found under --from (the current folder without it) and named as the scene names
+// them; nothing is written, and no folder made, until every source has been read; messages and
+// summaries name the files as the user gave them.
+TEST(vorm_tool, PathsAreTheOnesTheUserGave) {
+  TempDir dir;
+  const std::string vorm = shell_word(VORM_TOOL), src = source_dir(), here = "cd " + shell_word(dir.path) + " && ";
+  const ran nowhere = run(here + vorm + " export-showcase cars");
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.output.find("no file 'modelli/mini00.vorm' in the current folder (--from DIR names the folder"),
+            std::string::npos)
+      << nowhere.output;
+  // The last car's wheel image missing: no car is written and the folder is not made.
+  std::filesystem::create_directories(dir.path + "/data");
+  std::filesystem::copy(src + "/modelli", dir.path + "/data/modelli");
+  std::filesystem::copy(src + "/immagini", dir.path + "/data/immagini");
+  std::filesystem::rename(dir.path + "/data/immagini/ruota01B.tga", dir.path + "/ruota01B.tga");
+  const ran partial = run(here + vorm + " export-showcase cars --from data");
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_NE(partial.output.find("no file 'immagini/ruota01B.tga' in 'data' (the folder --from names); nothing was written"),
+            std::string::npos)
+      << partial.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/cars"));
+  std::filesystem::rename(dir.path + "/ruota01B.tga", dir.path + "/data/immagini/ruota01B.tga");
+  const ran whole = run(here + vorm + " export-showcase cars --from data");
+  EXPECT_EQ(whole.status, 0) << whole.output;
+  for (const char* car : {"mini00", "mini00C", "mini00A", "mini00B"})
+    EXPECT_NE(whole.output.find(std::string("wrote cars/") + car + ".glb ("), std::string::npos) << whole.output;
+  // vorm export makes a missing folder too, and names what it wrote beside the file.
+  const std::string wheel = " data/modelli/ruota00.vorm --image data/immagini/ruota01.tga -o ";
+  const ran gltf = run(here + vorm + " export" + wheel + "nofolder/x.gltf");
+  EXPECT_EQ(gltf.status, 0) << gltf.output;
+  EXPECT_EQ(gltf.output.rfind("wrote nofolder/x.gltf with x_ruota01_tga.png, x.bin (", 0), 0u) << gltf.output;
+  expect_clean(validate(dir.path + "/nofolder/x.gltf"), "x.gltf");
+  // A failure names the file the user gave, then the one beside it that could not be made.
+  dir.write("blocker", "a file where a folder would be");
+  const ran blocked = run(here + vorm + " export" + wheel + "blocker/x.gltf");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_NE(blocked.output.find("cannot write 'blocker/x.gltf' (its image x_ruota01_tga.png): Not a directory"),
+            std::string::npos)
+      << blocked.output;
 }
 
 // Every file under a folder with its bytes.

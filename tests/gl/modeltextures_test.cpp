@@ -196,7 +196,8 @@ TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
   const std::string small = dir.write("small.tga", text_of(tga24(4, 2)));
   const std::string bmp_name = dir.write("small.bmp", text_of(bmp(3, 2)));
   const std::string pcx_name = dir.write("small.pcx", text_of(pcx(4, 4)));
-  const std::string broken = dir.write("broken.tga", text_of(Bytes(tga24(4, 2).begin(), tga24(4, 2).begin() + 20)));
+  const Bytes whole = tga24(4, 2);
+  const std::string broken = dir.write("broken.tga", text_of(Bytes(whole.begin(), whole.begin() + 20)));
   const uint64_t start = Palvento::texture_bytes_decoded();
   LOADTEXTUREMODEL(small.c_str(), 40);
   EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 4 * 2 * 3);
@@ -208,10 +209,11 @@ TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
   EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   {
-    // Room for fewer than the small image's 24 bytes: every loader stops on it.
+    // Room for 16 bytes, fewer than any of the three images holds (TGA 24, BMP 18, PCX 64):
+    // every loader stops on it.
     Palvento::texture_charge others;
-    ASSERT_TRUE(Palvento::charge_texture_bytes(Palvento::MAX_TEXTURE_BYTES - Palvento::texture_bytes_decoded() - 20));
-    const uint64_t total = Palvento::MAX_TEXTURE_BYTES - 20 + 24;
+    ASSERT_TRUE(Palvento::charge_texture_bytes(Palvento::MAX_TEXTURE_BYTES - Palvento::texture_bytes_decoded() - 16));
+    const uint64_t total = Palvento::MAX_TEXTURE_BYTES - 16 + 24;
     const std::string says = "the program's textures would hold " + std::to_string(total) +
                              " decoded bytes, more than " + std::to_string(Palvento::MAX_TEXTURE_BYTES) + ", the limit";
     const Entries before = entries(44);

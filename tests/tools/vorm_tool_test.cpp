@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,9 +28,10 @@ struct ToolRun {
   std::string out;  // stdout and stderr together
 };
 
-// Runs the tool with a point locale, whatever the machine's.
-ToolRun vorm(const std::string& arguments, const std::string& locale = "C") {
-  std::string command = "LC_ALL=" + locale + " '" VORM_TOOL "' " + arguments + " 2>&1";
+// Runs the tool with a point locale, whatever the machine's; `streams` picks what is kept
+// ("2>&1" both, "2>/dev/null" stdout, "2>&1 >/dev/null" stderr).
+ToolRun vorm(const std::string& arguments, const std::string& locale = "C", const std::string& streams = "2>&1") {
+  std::string command = "LC_ALL=" + locale + " '" VORM_TOOL "' " + arguments + " " + streams;
   ToolRun r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -89,6 +91,44 @@ std::vector<std::string> torus_with_sides(const std::string& sides_line) {
   return m;
 }
 
+// The one box with every value line named after column 18, as the format guide recommends.
+std::vector<std::string> named_box() {
+  const char* names[] = {"X", "Y", "Z", "SX", "SY", "SZ", nullptr, "TRIANGLE.COUNT", "QUAD.COUNT", "CUBE.COUNT",
+                         "SETBLEND", "SETSPRITE", "TX", "TY", "TSX", "TSY", "TR", "X", "Y", "Z", "RX", "RY", "RZ",
+                         "SX", "SY", "SZ", "JOINTTUBE.COUNT", "MORPHTUBE.COUNT", "SEMISPHERE.COUNT", "SPHERE.COUNT",
+                         "TORUS.COUNT"};
+  std::vector<std::string> m = one_box();
+  std::size_t name = 0;
+  for (std::size_t k = 2; k < m.size(); ++k) {
+    if (m[k].rfind(" [", 0) != 0) continue;
+    while (!names[name]) ++name;
+    const std::string value = m[k].substr(4, 14);
+    m[k] = " [  " + value + "   " + names[name++];
+  }
+  return m;
+}
+
+// One box and one element of the kind whose count stands at COUNT_LINE (29 joint tubes, 32
+// spheres), with the given values after its count.
+std::vector<std::string> box_and(int count_line, const std::vector<std::string>& values) {
+  std::vector<std::string> m = one_box();
+  m[count_line - 1] = marker("1");
+  std::vector<std::string> element;
+  for (const std::string& v : values) element.push_back(marker(v));
+  m.insert(m.begin() + count_line, element.begin(), element.end());
+  return m;
+}
+
+std::vector<std::string> joint_tube(const std::string& n, const std::string& division) {
+  return box_and(29, {"0", "0", "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0",
+                      "1.0", "1.0", "1.0", n, division, "0", "0", "1.0", "0.0", "0.0", "2.0"});
+}
+
+std::vector<std::string> sphere(const std::string& n) {
+  return box_and(32, {"0", "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0",
+                      "1.0", "1.0", "2.0", n});
+}
+
 }  // namespace
 
 TEST(VormCheck, PlacesEveryFaultAtItsFileLineAndFieldAndGoesOn) {
@@ -122,23 +162,36 @@ TEST(VormCheck, PlacesEveryFaultAtItsFileLineAndFieldAndGoesOn) {
   for (int e = 0; e < 101; ++e)
     for (int v = 0; v < 16; ++v) many.push_back(marker(v < 2 ? "0" : "1.0"));
   cases.push_back({"many.vorm", many, "12: CUBE.COUNT: Range check error"});
+  // The builder's vertex limit, placed at the element's first line (torus 1 begins at line 34).
+  cases.push_back({"huge.vorm", torus_with_sides(marker("2000000")), "34: TORUS[1]: the model would hold more than"});
 
   std::string files = dir.write("good.vorm", text_of(one_box()));
   for (const Case& c : cases) files += " " + dir.write(c.name, text_of(c.lines));
   ToolRun r = vorm("check " + files + " " + dir.path + "/missing.vorm");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "a raw control character reached the terminal";
   std::vector<std::string> lines = lines_of(r.out);
   for (const Case& c : cases) {
-    std::string prefix = dir.path + "/" + c.name + ":" + c.expected;
+    std::string prefix = "vorm check: " + dir.path + "/" + c.name + ":" + c.expected;
     bool found = false;
     for (const std::string& l : lines) found = found || l.rfind(prefix, 0) == 0;
     EXPECT_TRUE(found) << "no line starting " << prefix << " in:\n" << r.out;
   }
   EXPECT_NE(r.out.find(dir.path + "/good.vorm: good: 0 triangles, 0 quads, 1 box, 0 joint tubes"), std::string::npos);
-  EXPECT_NE(r.out.find(dir.path + "/missing.vorm: no such file"), std::string::npos);
+  EXPECT_NE(r.out.find("vorm check: " + dir.path + "/missing.vorm: no such file"), std::string::npos);
+  // Each fault has its hint of how to fix it.
+  EXPECT_NE(r.out.find("left_count.vorm:12: CUBE.COUNT: \"1             \" is an invalid integer\n"
+                       "vorm check: hint: an integer must end in column 18: right-align it"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("hint: --decimal , reads the file as written with \",\""), std::string::npos) << r.out;
+  // Stops and warnings go to stderr, the good file's summary to stdout.
+  ToolRun out_only = vorm("check " + files, "C", "2>/dev/null");
+  EXPECT_NE(out_only.out.find("good.vorm: good:"), std::string::npos) << out_only.out;
+  EXPECT_EQ(out_only.out.find("invalid"), std::string::npos) << out_only.out;
+  EXPECT_EQ(out_only.out.find("warning"), std::string::npos) << out_only.out;
   // A count above what follows is named as such, and the comma gets its one line of why.
-  EXPECT_NE(r.out.find("early.vorm: CUBE.COUNT: warning: the count is 1, more boxes than follow"), std::string::npos);
+  EXPECT_NE(r.out.find("early.vorm:12: CUBE.COUNT: warning: the count is 1, more boxes than follow"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("the decimal separator in force is \".\" (LC_NUMERIC C, from LC_ALL); this value is written with \",\""),
             std::string::npos);
 }
@@ -156,11 +209,18 @@ TEST(VormCheck, ReadsCommaDecimalsWhereTheLocaleSaysSo) {
   EXPECT_NE(italian.out.find("bounds: (-1.41421, -2, -1.41421) to (1.41421, 2, 1.41421)"), std::string::npos) << italian.out;
   // And the same model written with points stops there, saying why.
   ToolRun points = vorm("check " + dir.write("point.vorm", text_of(one_box())), "it_IT.UTF-8");
-  EXPECT_EQ(points.status, 1);
+  EXPECT_EQ(points.status, 2);
   EXPECT_NE(points.out.find("point.vorm:3: CONRECTION.X: \"           0.0\" is an invalid float\n"
-                            "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
+                            "vorm check: the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL)"),
             std::string::npos)
       << points.out;
+  // From LANG, the way out is LC_NUMERIC alone; from LC_ALL, LC_ALL must go too.
+  ToolRun from_lang = vorm("check " + dir.path + "/point.vorm", "'' LANG=it_IT.UTF-8 LC_NUMERIC=");
+  EXPECT_NE(from_lang.out.find("(LC_NUMERIC it_IT.UTF-8, from LANG); this value is written with \".\"; to read files "
+                               "written with \".\", run the program with LC_NUMERIC=C\n"),
+            std::string::npos)
+      << from_lang.out;
+  EXPECT_NE(points.out.find("run the program with LC_NUMERIC=C and LC_ALL unset"), std::string::npos) << points.out;
 }
 
 TEST(VormCheck, WarnsAboutWhatLoadsButIsSurelyAMistake) {
@@ -203,22 +263,242 @@ TEST(Vorm, HelpVersionAndClearErrors) {
     std::string says;
   };
   const Case cases[] = {
-      {"--help", 0, "vorm check FILE..."},
+      {"--help", 0, "  check "},
+      {"help", 0, "vorm help COMMAND"},
+      {"help check", 0, "usage: vorm check FILE..."},
+      {"help paint", 1, "vorm help: no command 'paint'"},
       {"--version", 0, "vorm 1."},
-      {"", 2, "usage: vorm COMMAND"},
-      {"--bogus", 2, "vorm: unknown option '--bogus'"},
-      {"paint", 2, "vorm: unknown command 'paint'"},
-      {"check", 2, "vorm check: no file given"},
-      {"check --fast x.vorm", 2, "vorm check: unknown option '--fast'"},
-      {"info", 2, "vorm info: no file given"},
-      {"info /nonexistent/m.vorm", 1, "/nonexistent/m.vorm: no such file"},
-      {"check /nonexistent/m.vorm", 1, "/nonexistent/m.vorm: no such file"},
+      {"", 1, "usage: vorm COMMAND"},
+      {"--bogus", 1, "vorm: unknown option '--bogus'"},
+      {"paint", 1, "vorm: unknown command 'paint'"},
+      {"check", 1, "vorm check: no file given (vorm help check)"},
+      {"check --fast x.vorm", 1, "vorm check: unknown option '--fast'"},
+      {"check --decimal x.vorm", 1, "vorm check: --decimal takes \".\" or \",\", not 'x.vorm'"},
+      {"info", 1, "vorm info: no file given"},
+      {"info /nonexistent/m.vorm", 1, "vorm info: /nonexistent/m.vorm: no such file"},
+      {"check /nonexistent/m.vorm", 1, "vorm check: /nonexistent/m.vorm: no such file"},
+      {"view /nonexistent/m.vorm", 1, "vorm view: /nonexistent/m.vorm: no such file"},
+      {"view", 1, "vorm view: no model given"},
   };
   for (const Case& c : cases) {
     ToolRun r = vorm(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
   }
+}
+
+// "vorm help" lists every command; each has its usage, the same through help and --help.
+TEST(Vorm, HelpListsEveryCommandAndEachHasItsOwn) {
+  ToolRun list = vorm("help", "C", "2>/dev/null");
+  ASSERT_EQ(list.status, 0);
+  for (const char* name : {"check", "info", "fmt", "export", "export-showcase", "render", "view"}) {
+    EXPECT_NE(list.out.find(std::string("\n  ") + name + " "), std::string::npos) << name << "\n" << list.out;
+    ToolRun help = vorm(std::string("help ") + name, "C", "2>/dev/null");
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_EQ(help.out.rfind(std::string("usage: vorm ") + name + " ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--decimal . | ,"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit status: 0"), std::string::npos) << help.out;
+    ToolRun dashed = vorm(std::string(name) + " --help", "C", "2>/dev/null");
+    EXPECT_EQ(dashed.status, 0) << name;
+    EXPECT_EQ(dashed.out, help.out) << name;
+  }
+}
+
+// --decimal states the convention of the file read, whatever the locale.
+TEST(VormCheck, DecimalOptionReadsTheFileAsWritten) {
+  TempDir dir;
+  std::string comma_text = text_of(one_box());
+  for (char& c : comma_text)
+    if (c == '.') c = ',';
+  const std::string comma = dir.write("comma.vorm", comma_text), point = dir.write("point.vorm", text_of(one_box()));
+  ToolRun read = vorm("check --decimal , " + comma);
+  EXPECT_EQ(read.status, 0) << read.out;
+  EXPECT_NE(read.out.find("bounds: (-1.41421, -2, -1.41421) to (1.41421, 2, 1.41421)"), std::string::npos) << read.out;
+  ToolRun stopped = vorm("check " + point + " --decimal ,");
+  EXPECT_EQ(stopped.status, 2) << stopped.out;
+  EXPECT_NE(stopped.out.find("the decimal separator in force is \",\" (--decimal ,); this value is written with \".\"\n"
+                             "vorm check: hint: --decimal . reads the file as written with \".\""),
+            std::string::npos) << stopped.out;
+}
+
+// Mistakes that load, or stop far from their cause: each warned about at its own line, with a
+// hint, while the file's stop (if any) still comes.
+TEST(VormCheck, WarnsAboutAuthorMistakesAtTheirLines) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string warning;  // after "vorm check: FILE:"
+  };
+  auto with = [](int line, const std::string& text) {
+    std::vector<std::string> m = named_box();
+    m[line - 1] = text;
+    return m;
+  };
+  std::vector<std::string> bom = named_box();
+  bom[0] = "\xEF\xBB\xBF [ VORM model: one box";
+  bom.erase(bom.begin() + 1);
+  std::vector<std::string> trailing = named_box();
+  trailing.push_back(marker("0"));
+  trailing.push_back("; left over");
+  trailing.push_back(marker("0"));
+  std::vector<std::string> doubled = named_box();
+  doubled.insert(doubled.begin() + 20, doubled[19]);  // the box's X twice
+  const Case cases[] = {
+      {"column4.vorm", with(24, " [ 45.0           RY"), "24: CUBE.RY[1]: warning: the value starts in column 4: \"45.0\" is read as \"5.0\""},
+      {"column3.vorm", with(24, " [45.0            RY"), "24: CUBE.RY[1]: warning: the value starts in column 3: \"45.0\" is read as \".0\""},
+      {"bracket1.vorm", with(20, "[               0.0   X"), "20: warning: \"[\" stands in column 1, not 2: the line is not a marker line"},
+      {"bracket3.vorm", with(20, "  [             0.0   X"), "20: warning: \"[\" stands in column 3, not 2"},
+      {"bom.vorm", bom, "1: warning: the file begins with a UTF-8 byte-order mark"},
+      {"negative.vorm", with(10, marker("-1", "TRIANGLE.COUNT")), "10: TRIANGLE.COUNT: warning: the count is -1"},
+      {"trailing.vorm", trailing, "34: warning: 2 marker lines after the last element, never read"},
+      {"doubled.vorm", doubled, "21: CUBE.Y[1]: warning: the name after column 18 is \"X\" but this line is read as CUBE.Y[1]: "
+                                "a line may be missing or doubled above"},
+      {"shifted.vorm", with(20, "[               0.0   X"), "21: CUBE.X[1]: warning: the name after column 18 is \"Y\""},
+      {"tube_n.vorm", joint_tube("0", "1"), "47: JOINTTUBE.N[1]: warning: this joint tube draws nothing"},
+      {"tube_division.vorm", joint_tube("12", "0"), "48: JOINTTUBE.DIVISION[1]: warning: this joint tube draws nothing"},
+      {"sphere_odd.vorm", sphere("7"), "50: SPHERE.N[1]: warning: N is 7: an odd N leaves the sphere open at the bottom"},
+      {"sphere_point.vorm", sphere("2"), "50: SPHERE.N[1]: warning: this sphere draws nothing"},
+      {"torus_sides.vorm", torus_with_sides(marker("0")), "52: TORUS.SIDES[1]: warning: this torus draws nothing"},
+      {"torus_negative.vorm", torus_with_sides(marker("-3")), "52: TORUS.SIDES[1]: warning: this torus draws nothing"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.write(c.name, text_of(c.lines));
+    ToolRun r = vorm("check " + file, "C", "2>&1 >/dev/null");
+    const std::string expected = "vorm check: " + file + ":" + c.warning;
+    bool found = false;
+    for (const std::string& l : lines_of(r.out))
+      found = found || (l.rfind(expected, 0) == 0 && l.find("; hint: ") != std::string::npos);
+    EXPECT_TRUE(found) << "no line starting " << expected << " with a hint in:\n" << r.out;
+  }
+  // The house layout of the guide warns of nothing: the names fit, nothing follows the last value.
+  ToolRun clean = vorm("check " + dir.write("named.vorm", text_of(named_box())));
+  EXPECT_EQ(clean.status, 0) << clean.out;
+  EXPECT_EQ(clean.out.find("warning"), std::string::npos) << clean.out;
+}
+
+namespace {
+
+std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The model of a file as the loader reads it under the given decimal separator, every byte of
+// its slot (zeroed first, so that only what the file gives can differ).
+std::vector<unsigned char> slot_bytes(const std::string& file, char decimal) {
+  using namespace VORM_Model;
+  Palvento::platform::set_number_separators(decimal, decimal == '.' ? ',' : '.');
+  std::memset(&VORMMDL[7], 0, sizeof(TGLPRIMITIVEMODEL));
+  LOADMODELVORM(file.c_str(), 7);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&VORMMDL[7]);
+  return std::vector<unsigned char>(bytes, bytes + sizeof(TGLPRIMITIVEMODEL));
+}
+
+}  // namespace
+
+// Every shipped model, formatted with either separator, reads back value for value.
+TEST(VormFmt, EveryShippedModelReadsTheSameAfter) {
+  TempDir dir;
+  int models = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/modelli")) {
+    if (entry.path().extension() != ".vorm") continue;
+    ++models;
+    const std::string original = entry.path().string(), name = entry.path().filename().string();
+    const std::vector<unsigned char> before = slot_bytes(original, '.');
+    const std::string point = dir.write("point_" + name, read_file(original));
+    const std::string comma = dir.write("comma_" + name, read_file(original));
+    ToolRun checked = vorm("fmt --check " + point);
+    EXPECT_EQ(checked.status, 1) << checked.out;
+    EXPECT_EQ(read_file(point), read_file(original)) << "--check changed " << name;
+    ToolRun formatted = vorm("fmt " + point, "C", "2>&1 >/dev/null");
+    EXPECT_EQ(formatted.status, 0) << formatted.out;
+    EXPECT_EQ(formatted.out, "") << formatted.out;
+    ToolRun turned = vorm("fmt --decimal , " + comma);
+    EXPECT_EQ(turned.status, 0) << turned.out;
+    EXPECT_TRUE(slot_bytes(point, '.') == before) << name << " changed a value";
+    EXPECT_TRUE(slot_bytes(comma, ',') == before) << name << " changed a value when written with \",\"";
+    // Written with ",", no value line keeps a point; whole numbers carry no separator; the
+    // comments stay.
+    const std::string text = read_file(comma);
+    for (const std::string& l : lines_of(text)) {
+      if (l.size() < 2 || l[1] != '[' || l.find("VORM") != std::string::npos) continue;
+      EXPECT_EQ(l.substr(0, 18).find('.'), std::string::npos) << name << ": " << l;
+      EXPECT_EQ(l.substr(0, 18).find(",0 "), std::string::npos) << name << ": " << l;
+    }
+    EXPECT_NE(text.find("; Written by tools/make_showcase_data"), std::string::npos);
+    // Formatted once, a file is canonical.
+    EXPECT_EQ(vorm("fmt --check " + point).status, 0);
+    EXPECT_EQ(vorm("fmt --check --decimal , " + comma).status, 0);
+  }
+  EXPECT_EQ(models, 7);
+  Palvento::platform::set_number_separators('.', ',');
+}
+
+TEST(VormFmt, CanonicalLinesCommentsKeptAndBadModelsLeftAlone) {
+  TempDir dir;
+  std::vector<std::string> m = one_box();
+  m[2] = " [   +2.50";                            // X: sign dropped, decimals kept
+  m[3] = "x[  -0.000           note on Y";       // Y: "-0", the note kept after the name
+  m[12] = " [               0   SETBLEND";          // already canonical
+  m[25] = " [  1.0              SY";                // a name of another field: replaced, said
+  const std::string file = dir.write("box.vorm", text_of(m));
+  ToolRun r = vorm("fmt " + file);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("box.vorm: formatted, "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("vorm fmt: " + file + ": line 26: the name \"SY\" after column 18 is not the field read (CUBE.SX[1])"),
+            std::string::npos) << r.out;
+  const std::vector<std::string> after = lines_of(read_file(file));
+  ASSERT_EQ(after.size(), m.size());
+  EXPECT_EQ(after[0], "; one box");
+  EXPECT_EQ(after[1], " [ VORM model: one box");
+  EXPECT_EQ(after[2], " [            2.50   X");
+  EXPECT_EQ(after[3], " [              -0   Y   note on Y");
+  EXPECT_EQ(after[8], "; counts of triangles and quads");
+  EXPECT_EQ(after[12], " [               0   SETBLEND");
+  EXPECT_EQ(after[23], " [              45   RY");
+  EXPECT_EQ(after[25], " [               1   SX");
+  // A model that does not load is not touched.
+  std::vector<std::string> bad = one_box();
+  bad[11] = " [  1             ";
+  const std::string bad_file = dir.write("bad.vorm", text_of(bad));
+  ToolRun refused = vorm("fmt " + bad_file);
+  EXPECT_EQ(refused.status, 2) << refused.out;
+  EXPECT_NE(refused.out.find("vorm fmt: " + bad_file + ":12: CUBE.COUNT:"), std::string::npos) << refused.out;
+  EXPECT_EQ(read_file(bad_file), text_of(bad));
+}
+
+// The data maker and the text-mask helper refuse what they do not know instead of making a
+// folder named after it or printing an image of it.
+TEST(Tools, RefuseUnknownArguments) {
+  TempDir dir;
+  struct Case {
+    std::string command;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"'" MAKE_SHOWCASE_DATA "' --help", 0, "usage: make_showcase_data"},
+      {"'" MAKE_SHOWCASE_DATA "' --bogus", 2, "make_showcase_data: unknown option '--bogus'"},
+      {"'" MAKE_SHOWCASE_DATA "' a b", 2, "usage: make_showcase_data"},
+      {"'" TEXTMASK "' --help", 0, "usage: textmask"},
+      {"'" TEXTMASK "' -x", 2, "textmask: unknown option"},
+      {"'" TEXTMASK "' Text 1 2 300", 2, "paper channels are 0 to 255, not '300'"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r{-1, ""};
+    std::FILE* p = popen(("cd '" + dir.path + "' && " + c.command + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(p);
+    char chunk[4096];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.command << "\n" << r.out;
+    EXPECT_EQ(r.out.find("P3"), std::string::npos) << c.command;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path)) << "a folder was made for an option";
 }
 
 // The model of the format guide, cut from the guide, is good for the tool and for the loader.
@@ -321,7 +601,8 @@ TEST(ShowcaseStop, UnderACommaLocaleSaysWhy) {
   EXPECT_NE(r.out.find("showcase: modelli\\mini00.vorm:"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("CONRECTION.X: \"           0.0\" is an invalid float\n"
                        "the decimal separator in force is \",\" (LC_NUMERIC it_IT.UTF-8, from LC_ALL); "
-                       "this value is written with \".\""),
+                       "this value is written with \".\"; to read files written with \".\", run the program with "
+                       "LC_NUMERIC=C and LC_ALL unset (it overrides LC_NUMERIC)\n"),
             std::string::npos) << r.out;
 }
 #endif

@@ -261,11 +261,15 @@ TEST(ImageSizeCap, TheSameForEveryReader) {
     const uint32_t xmax = c.width - 1, ymax = c.height - 1;
     pcx[8] = uint8_t(xmax), pcx[9] = uint8_t(xmax >> 8), pcx[10] = uint8_t(ymax), pcx[11] = uint8_t(ymax >> 8);
     pcx_image p;
-    const image_result pcx_result = c.width <= 65536 && c.height <= 65536 ? decode_pcx(pcx.data(), pcx.size(), p)
-                                                                         : image_refused(too_large);
+    // PCX fills missing data with black, so an image within the cap is asked of its header alone
+    // (a decode would make its 256 MiB).
+    LONGINT pcx_width = 0, pcx_height = 0;
+    const image_result pcx_result = c.width > 65536 || c.height > 65536 ? image_refused(too_large, c.width, c.height)
+                                    : c.expected == too_large ? decode_pcx(pcx.data(), pcx.size(), p)
+                                                              : pcx_image_size(pcx.data(), pcx_width, pcx_height);
     for (const image_result& r : {raw, rle, bmp24, bmp32, pcx_result}) {
-      EXPECT_FALSE(r.ok) << c.width << "x" << c.height;
       if (c.expected == too_large) {
+        EXPECT_FALSE(r.ok) << c.width << "x" << c.height;
         EXPECT_EQ(r.reason, too_large) << c.width << "x" << c.height;
         EXPECT_EQ(r.width, c.width);
         EXPECT_EQ(r.height, c.height);

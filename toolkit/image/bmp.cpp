@@ -64,8 +64,11 @@ image_fault parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
   l.top_down = l.height < 0;
   if (l.top_down) l.height = -l.height;
   // The size cap first, whatever the file holds (its bytes are counted where the output's depth
-  // is known).
-  if (image_fault f = check_image_size(l.width, l.height, 0); f != image_fault::none) return f;
+  // is known); the refusal names the declared size.
+  if (image_fault f = check_image_size(l.width, l.height, 0); f != image_fault::none) {
+    out = l;
+    return f;
+  }
 
   // The colour table follows the info header; a depth of 8 bits or fewer indexes into it.
   if (b <= 8) {

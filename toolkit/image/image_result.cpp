@@ -11,7 +11,7 @@ const char* image_fault_text(image_fault reason) {
     case image_fault::cannot_open: return "the file cannot be opened or read";
     case image_fault::header_short: return "the file header is cut off";
     case image_fault::unsupported_kind: return "the image kind is not supported";
-    case image_fault::info_short: return "the image specification is cut off";
+    case image_fault::info_short: return "the image description after the header is cut off";
     case image_fault::invalid_size: return "the image size or depth is invalid";
     case image_fault::not_power_of_two: return "a side is not a power of two";
     case image_fault::too_large: return "image too large";
@@ -29,6 +29,7 @@ const char* image_fault_text(image_fault reason) {
 
 image_fault check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel) {
   // width x height < 2^64; dividing instead of multiplying keeps the depth from wrapping it.
+  if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return image_fault::too_large;
   const uint64_t pixels = width * height;
   if (pixels > MAX_IMAGE_PIXELS) return image_fault::too_large;
   if (bytes_per_pixel && pixels > MAX_IMAGE_BYTES / bytes_per_pixel) return image_fault::too_large;

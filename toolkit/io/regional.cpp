@@ -14,6 +14,16 @@ namespace {
 bool loaded = false;
 regional_separators current{'.', ','};
 std::string origin = "LC_NUMERIC C";
+std::string deciding;
+
+// The first of the variables the C library consults for LC_NUMERIC that is set, or "".
+std::string deciding_variable() {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return name;
+  }
+  return "";
+}
 
 // The variable that decides the numeric locale, in the order the C library consults them.
 std::string environment_origin() {
@@ -59,15 +69,22 @@ regional_separators number_separators() {
   if (!loaded) {
     current = separators_from_environment();
     origin = environment_origin();
+    deciding = deciding_variable();
     loaded = true;
   }
   return current;
 }
 
-void set_number_separators(char decimal, char thousands) {
+void set_number_separators(char decimal, char thousands, const std::string& from) {
   current = {decimal, thousands};
-  origin = "set by the program";
+  origin = from;
+  deciding.clear();
   loaded = true;
+}
+
+std::string number_separators_variable() {
+  number_separators();
+  return deciding;
 }
 
 std::string number_separators_origin() {

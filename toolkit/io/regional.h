@@ -17,8 +17,13 @@ regional_separators number_separators();
 // LANG", "LC_NUMERIC C, no locale variable set", or "set by the program".
 std::string number_separators_origin();
 
-// Puts the given separators in force (tests run the readers under either setting).
-void set_number_separators(char decimal, char thousands);
+// Puts the given separators in force (tests run the readers under either setting; a tool takes
+// them from its command line); `origin` says where they come from in reports.
+void set_number_separators(char decimal, char thousands, const std::string& origin = "set by the program");
+
+// The locale variable that decides the separators in force ("LC_ALL", "LC_NUMERIC", "LANG"),
+// or "" when none is set or the program set them.
+std::string number_separators_variable();
 
 // Reads the separators of the user's numeric locale (LC_ALL, LC_NUMERIC, LANG) afresh;
 // '.' and ',' when the locale is unknown.

@@ -370,6 +370,17 @@ std::string other_separator_swapped(std::string_view slice, char decimal) {
   return swapped;
 }
 
+// How to run the program so that it reads files written with `other` as decimal separator,
+// when the separators come from the locale variables; "" when the program set them.
+std::string how_to_read_with(char other) {
+  const std::string variable = platform::number_separators_variable();
+  const bool from_environment = platform::number_separators_origin().rfind("LC_NUMERIC ", 0) == 0;
+  if (!from_environment) return "";
+  std::string run = other == '.' ? "LC_NUMERIC=C" : "LC_NUMERIC set to a locale that writes \",\" (e.g. LC_NUMERIC=it_IT.UTF-8)";
+  if (variable == "LC_ALL") run += " and LC_ALL unset (it overrides LC_NUMERIC)";
+  return std::string("; to read files written with \"") + other + "\", run the program with " + run;
+}
+
 [[noreturn]] void conversion_error(std::string_view slice, const char* what) {
   ConversionError e("\"" + std::string(slice) + "\" is an invalid " + what);
   if (FILEIN.open) locate_stop(e, FILEIN.name, FILELINENUMBER);
@@ -380,7 +391,8 @@ std::string other_separator_swapped(std::string_view slice, char decimal) {
     if (slice.find(other) != std::string_view::npos &&
         parse_single(other_separator_swapped(slice, sep.decimal), {sep.decimal, sep.decimal}, ignored))
       add_stop_note(e, std::string("the decimal separator in force is \"") + sep.decimal + "\" (" +
-                           platform::number_separators_origin() + "); this value is written with \"" + other + "\"");
+                           platform::number_separators_origin() + "); this value is written with \"" + other + "\"" +
+                           how_to_read_with(other));
   }
   throw e;
 }

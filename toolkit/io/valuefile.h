@@ -53,7 +53,9 @@ void LOADFILEBEGIN(const std::string& FILENAME);
 // in the file and line while the file is open; a float written with the other of "." and ","
 // as decimal separator gets a note naming the separator in force and where it comes from.
 LONGINT LOADFILEDATEI(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
-// The same for a float ("." as separator whatever the regional settings).
+// The same for a float, written with the decimal separator of the user's regional settings:
+// those of the LC_NUMERIC locale (from LC_ALL, LC_NUMERIC or LANG, the first one set), read
+// once, or those a program put in force with platform::set_number_separators (regional.h).
 SINGLE LOADFILEDATEF(LONGINT X, LONGINT LENGHT, BOOLEAN VERTICAL);
 
 // Closes the value file.

@@ -1,8 +1,9 @@
 // vorm check FILE...: every file read as the loader reads it; a bad one is reported as
-// FILE:LINE: FIELD: message and the next one read; a good one with its counts and bounds.
+// FILE:LINE: FIELD: message with a hint, and the next one read; a good one with its counts and bounds.
 #include <cstdio>
 #include <string>
 
+#include "cli.h"
 #include "commands.h"
 #include "model_report.h"
 
@@ -19,45 +20,32 @@ void print_good(const model_report& r) {
                 r.high[0], r.high[1], r.high[2]);
   else
     std::printf("%s: bounds: none (nothing is drawn)\n", r.file.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int run_check(const args& words) {
-  std::vector<std::string> files;
-  for (const std::string& w : words) {
-    if (w == "--help" || w == "-h") {
-      std::printf("usage: vorm check FILE...\n"
-                  "Reads each .vorm file as the model loader does and goes on after a bad one.\n"
-                  "A bad file:  FILE:LINE: FIELD: what is wrong\n"
-                  "A good file: its counts per kind and its bounds (placement applied).\n"
-                  "Warnings (the file still counts as good) point at what loads but is surely a mistake.\n"
-                  "Exit status: 0 when every file is good, 1 otherwise, 2 for a usage error.\n");
-      return 0;
-    }
-    if (w.size() > 1 && w[0] == '-' && w != "--") {
-      std::fprintf(stderr, "vorm check: unknown option '%s' (vorm check --help)\n", w.c_str());
-      return 2;
-    }
-    if (w != "--") files.push_back(w);
-  }
-  if (files.empty()) {
-    std::fprintf(stderr, "vorm check: no file given (usage: vorm check FILE...)\n");
-    return 2;
-  }
-  int bad = 0;
-  for (const std::string& file : files) {
+  options o;
+  std::string error;
+  if (!read_options(words, {}, {}, o, error)) return usage_error("check", error);
+  if (o.words.empty()) return usage_error("check", "no file given");
+  int code = EXIT_GOOD;
+  for (const std::string& file : o.words) {
     model_report r = inspect_model(file);
-    for (const std::string& w : r.warnings) std::printf("%s\n", w.c_str());
+    for (const std::string& w : r.warnings) say("check", w);
     if (r.loaded) {
       print_good(r);
     } else {
-      std::printf("%s\n", r.error.c_str());
-      ++bad;
+      say("check", r.error);
+      if (r.missing) {
+        if (code == EXIT_GOOD) code = EXIT_IO;
+      } else {
+        code = EXIT_BAD_MODEL;
+      }
     }
-    std::fflush(stdout);
   }
-  return bad == 0 ? 0 : 1;
+  return code;
 }
 
 }  // namespace vorm_tool

@@ -2,12 +2,13 @@
 // its drawer's calls, read from the same layout table the drawers use.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include <palvento/export/gltf.h>
 #include <palvento/export/model_scene.h>
 #include <palvento/export/output_files.h>
-#include "export_common.h"
+#include "cli.h"
 #include <palvento/model/loader.h>
 #include <palvento/io/files.h>
 #include <palvento/core/fatal.h>
@@ -16,8 +17,6 @@
 namespace vorm_tool {
 
 namespace {
-
-constexpr const char* USAGE = "usage: vorm export-showcase OUTDIR [--from DIR]";
 
 std::vector<vorm_export::matrix_step> steps_of(const PlacedPiece& p) {
   std::vector<vorm_export::matrix_step> out;
@@ -65,8 +64,12 @@ bool car_scene(const CarVariant& v, const std::string& from, vorm_export::scene&
       inputs.push_back(image);
       mesh_of_slot[slot] = vorm_export::add_model_mesh(s, slot, std::filesystem::path(model).stem().string(), index);
     }
-    const int placement = vorm_export::add_placement_node(s, slot, std::string(p.name) + " model", mesh_of_slot[slot]);
-    car.children.push_back(vorm_export::add_step_nodes(s, p.name, steps_of(p), placement));
+    // Nodes after the model file and the piece: "ruota00 (front left wheel)", its placement
+    // "ruota00 (front left wheel) placement".
+    const int mesh = mesh_of_slot[slot];
+    const std::string name = s.meshes[mesh].name + " (" + p.name + ")";
+    const int placement = vorm_export::add_placement_node(s, slot, name + " placement", mesh);
+    car.children.push_back(vorm_export::add_step_nodes(s, name, steps_of(p), placement));
   }
   s.nodes.push_back(car);
   s.roots.push_back(static_cast<int>(s.nodes.size()) - 1);
@@ -89,29 +92,35 @@ std::string first_missing(const std::string& from) {
 // Every source is read and every car built before anything is written; the four files are then
 // written as one set, so a failure leaves the folder as it was.
 int run_export_showcase(const args& words) {
-  export_options o;
+  options o;
   std::string error;
-  if (!read_options(words, {"--from"}, o, error)) return fail(2, "export-showcase: " + error + "\n" + USAGE);
-  if (o.words.size() != 1 || o.words[0].empty()) return fail(2, std::string("export-showcase: ") + USAGE);
+  if (!read_options(words, {"--from"}, {}, o, error)) return usage_error("export-showcase", error);
+  if (o.words.empty() || o.words[0].empty()) return usage_error("export-showcase", "no output folder given");
+  if (o.words.size() > 1) return usage_error("export-showcase", "one output folder");
   const std::string& out = o.words[0];
-  const std::string missing = first_missing(o.from);
+  const std::string from = o.value("--from");
+  const std::string missing = first_missing(from);
   if (!missing.empty())
-    return fail(1, "export-showcase: no file '" + missing + "'" + folder_hint(o.from) + "; nothing was written");
+    return fail("export-showcase", EXIT_IO, "no file '" + missing + "'" + folder_hint(from) + "; nothing was written");
   std::vector<std::string> inputs;
   std::vector<vorm_export::output_file> files;
+  std::vector<vorm_export::export_stats> stats;
   for (const CarVariant& v : CAR_VARIANTS) {
     vorm_export::scene s;
     try {
-      if (!car_scene(v, o.from, s, inputs, error)) return fail(1, "export-showcase: " + error + "; nothing was written");
+      if (!car_scene(v, from, s, inputs, error)) return fail("export-showcase", EXIT_IO, error + "; nothing was written");
     } catch (const Palvento::FatalError& e) {
-      return fail(1, std::string("export-showcase: ") + v.name + ": " + e.what() + "; nothing was written");
+      return fail("export-showcase", EXIT_BAD_MODEL, std::string(v.name) + ": " + e.what() + "; nothing was written");
     }
     const std::string file = out + (out.back() == '/' ? "" : "/") + v.name + ".glb";
-    files.push_back({file, vorm_export::glb_bytes(s), ""});
+    stats.emplace_back();
+    files.push_back({file, vorm_export::glb_bytes(s, &stats.back()), ""});
   }
-  if (!vorm_export::write_outputs(files, inputs, error)) return fail(1, "export-showcase: " + error + "; nothing was written");
-  for (const vorm_export::output_file& f : files) std::printf("%s (%zu bytes)\n", f.path.c_str(), f.bytes.size());
-  return 0;
+  if (!vorm_export::write_outputs(files, inputs, error)) return fail("export-showcase", EXIT_IO, error + "; nothing was written");
+  for (size_t i = 0; i < files.size(); ++i)
+    std::printf("wrote %s (%zu bytes, %zu triangles, %zu vertices)\n", files[i].path.c_str(), files[i].bytes.size(),
+                stats[i].triangles, stats[i].vertices);
+  return EXIT_GOOD;
 }
 
 }  // namespace vorm_tool

@@ -2,40 +2,21 @@
 #include <cstdio>
 #include <string>
 
+#include "cli.h"
 #include "commands.h"
 #include "model_report.h"
 
 namespace vorm_tool {
 
 int run_info(const args& words) {
-  std::string file;
-  for (const std::string& w : words) {
-    if (w == "--help" || w == "-h") {
-      std::printf("usage: vorm info FILE\n"
-                  "Placement, element counts, bounds (placement applied) and the number of\n"
-                  "triangles the model's build emits, per kind and in all.\n");
-      return 0;
-    }
-    if (w.size() > 1 && w[0] == '-') {
-      std::fprintf(stderr, "vorm info: unknown option '%s' (vorm info --help)\n", w.c_str());
-      return 2;
-    }
-    if (!file.empty()) {
-      std::fprintf(stderr, "vorm info: one file at a time (usage: vorm info FILE)\n");
-      return 2;
-    }
-    file = w;
-  }
-  if (file.empty()) {
-    std::fprintf(stderr, "vorm info: no file given (usage: vorm info FILE)\n");
-    return 2;
-  }
-  model_report r = inspect_model(file);
-  for (const std::string& w : r.warnings) std::fprintf(stderr, "%s\n", w.c_str());
-  if (!r.loaded) {
-    std::fprintf(stderr, "%s\n", r.error.c_str());
-    return 1;
-  }
+  options o;
+  std::string error;
+  if (!read_options(words, {}, {}, o, error)) return usage_error("info", error);
+  if (o.words.empty()) return usage_error("info", "no file given");
+  if (o.words.size() > 1) return usage_error("info", "one file at a time");
+  model_report r = inspect_model(o.words[0]);
+  for (const std::string& w : r.warnings) say("info", w);
+  if (!r.loaded) return fail("info", r.missing ? EXIT_IO : EXIT_BAD_MODEL, r.error);
   const float* p = r.placement;
   std::printf("file:       %s\n", r.file.c_str());
   std::printf("placement:  at (%g, %g, %g), scale (%g, %g, %g)%s\n", p[0], p[1], p[2], p[3], p[4], p[5],
@@ -52,7 +33,7 @@ int run_info(const args& words) {
   else
     std::printf("bounds:     none (nothing is drawn)\n");
   std::printf("triangles:  %zu\n", total);
-  return 0;
+  return EXIT_GOOD;
 }
 
 }  // namespace vorm_tool

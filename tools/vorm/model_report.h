@@ -18,7 +18,8 @@ extern const char* const KIND_PLURALS[KINDS];
 struct model_report {
   std::string file;
   bool loaded = false;
-  std::string error;                    // the loader's stop, "FILE:LINE: FIELD: message"
+  bool missing = false;                 // the file cannot be read at all
+  std::string error;                    // the loader's stop, "FILE:LINE: FIELD: message", and a hint
   std::vector<std::string> warnings;    // "FILE:LINE: FIELD: warning: ..." each
   float placement[6] = {};              // X, Y, Z, SX, SY, SZ
   std::array<int, KINDS> counts{};

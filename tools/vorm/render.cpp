@@ -12,7 +12,7 @@
 #include <palvento/VORM_Model.h>
 #include <palvento/export/model_scene.h>
 #include <palvento/export/output_files.h>
-#include "export_common.h"
+#include "cli.h"
 #include <palvento/io/files.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/window_system.h>
@@ -21,8 +21,6 @@ namespace vorm_tool {
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: vorm render MODEL [--image IMAGE] -o OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]";
 constexpr int SLOT = 0;
 constexpr double FIELD_OF_VIEW = 45.0;  // OPENGL_INIT's vertical field of view, degrees
 // The showcase's car, about 25 units from its centre to a corner, is lit from 8 of those
@@ -147,28 +145,35 @@ void close_window() {
 }  // namespace
 
 int run_render(const args& words) {
-  export_options o;
+  options o;
   std::string error;
-  if (!read_options(words, {"--image", "-o", "--size", "--yaw", "--pitch"}, o, error))
-    return fail(2, "render: " + error + "\n" + USAGE);
-  if (o.words.size() != 1 || o.out.empty()) return fail(2, std::string("render: ") + USAGE);
-  if (ending_of(o.out) != ".png") return fail(2, "render: '" + o.out + "' does not end in .png");
+  if (!read_options(words, {"--image", "-o", "--size", "--yaw", "--pitch"}, {}, o, error))
+    return usage_error("render", error);
+  const std::string out = o.value("-o"), image = o.value("--image");
+  if (o.words.empty()) return usage_error("render", "no model given");
+  if (o.words.size() > 1) return usage_error("render", "one model at a time");
+  if (out.empty()) return usage_error("render", "no output file given (-o OUT.png)");
+  if (ending_of(out) != ".png") return usage_error("render", "'" + out + "' does not end in .png");
   int width = 800, height = 600;
   double yaw = 30, pitch = 35;
-  if (!size_of(o.size, width, height)) return fail(2, "render: --size takes WIDTHxHEIGHT, 1 to 8192 each, not '" + o.size + "'");
-  if (!number_of(o.yaw, yaw)) return fail(2, "render: --yaw takes degrees, not '" + o.yaw + "'");
-  if (!number_of(o.pitch, pitch)) return fail(2, "render: --pitch takes degrees, not '" + o.pitch + "'");
+  if (!size_of(o.value("--size"), width, height))
+    return usage_error("render", "--size takes WIDTHxHEIGHT, 1 to 8192 each, not '" + o.value("--size") + "'");
+  if (!number_of(o.value("--yaw"), yaw))
+    return usage_error("render", "--yaw takes degrees, a finite number of single precision, not '" + o.value("--yaw") + "'");
+  if (!number_of(o.value("--pitch"), pitch))
+    return usage_error("render",
+                       "--pitch takes degrees, a finite number of single precision, not '" + o.value("--pitch") + "'");
   const std::string& model = o.words[0];
   std::vector<std::string> inputs = {model};
-  if (!o.image.empty()) inputs.push_back(o.image);
-  if (!vorm_export::check_output(o.out, "'" + o.out + "'", inputs, error)) return fail(1, "render: " + error);
+  if (!image.empty()) inputs.push_back(image);
+  if (!vorm_export::check_output(out, "'" + out + "'", inputs, error)) return fail("render", EXIT_IO, error);
 
   // The model's bounds come from the capture, before any window exists.
   vorm_export::scene s;
   try {
-    if (!vorm_export::model_scene(model, o.image, SLOT, s, error)) return fail(1, "render: " + error);
+    if (!vorm_export::model_scene(model, image, SLOT, s, error)) return fail("render", EXIT_IO, error);
   } catch (const Palvento::FatalError& e) {
-    return fail(1, "render: " + model + ": " + e.what());
+    return fail("render", EXIT_BAD_MODEL, stop_report(e, model));
   }
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   // A model that draws nothing is framed about its origin.
@@ -176,30 +181,31 @@ int run_render(const args& words) {
     for (int k = 0; k < 3; ++k) lo[k] = hi[k] = 0;
   double centre[3], radius;
   if (!sphere_of(lo, hi, centre, radius))
-    return fail(1, "render: " + model + ": the placed model reaches beyond single precision; nothing to frame");
+    return fail("render", EXIT_BAD_MODEL, model + ": the placed model reaches beyond single precision; nothing to frame");
 
   // No display is needed: the windowing layer takes the screenless driver when it is named.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (!open_window(width, height)) return fail(1, "render: no OpenGL window to draw in");
+  if (!open_window(width, height)) return fail("render", EXIT_IO, "no OpenGL window to draw in");
   std::vector<uint8_t> pixels;
   // The slot keeps the image name's pointer, which lives only as long as this call's options:
   // it is cleared before the slot is drawn without an image and once the drawing is done.
   VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
   try {
-    if (!o.image.empty()) VORM_Model::LOADTEXTUREMODEL(o.image.c_str(), SLOT);
+    if (!image.empty()) VORM_Model::LOADTEXTUREMODEL(image.c_str(), SLOT);
     VORM_Model::BUILDMODELVORM(SLOT);
     pixels = draw(centre, radius, yaw, pitch);
   } catch (const Palvento::FatalError& e) {
     close_window();
     VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
-    return fail(1, std::string("render: ") + e.what());
+    return fail("render", EXIT_BAD_MODEL, stop_report(e, model));
   }
   close_window();
   VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
-  if (!vorm_export::write_output(o.out, vorm_export::encode_png_top_first(width, height, pixels.data(), false), inputs,
-                                 error))
-    return fail(1, "render: " + error);
-  return 0;
+  const std::vector<uint8_t> png = vorm_export::encode_png_top_first(width, height, pixels.data(), false);
+  if (!vorm_export::write_output(out, png, inputs, error)) return fail("render", EXIT_IO, error);
+  std::printf("wrote %s (%d x %d pixels, %zu bytes, %zu triangles)\n", out.c_str(), width, height, png.size(),
+              triangles_of(s));
+  return EXIT_GOOD;
 }
 
 }  // namespace vorm_tool

@@ -5,7 +5,12 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <map>
 #include <set>
+
+#ifdef PALVENTO_GL_ES
+#include <portable_gl/portable_gl.h>
+#endif
 
 #include <palvento/winsys/sdl/sdl_events.h>
 #include <palvento/winsys/backend.h>
@@ -43,6 +48,14 @@ bool start() {
     SDL_SetError("%s", last_reason.c_str());
     return false;
   }
+#ifdef PALVENTO_GL_ES
+  // The GL 1.1 calls go to the portable layer, which draws on OpenGL ES through EGL: the
+  // profile is set before the library is loaded, since it decides which library that is.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#endif
   // Hold one reference to the OpenGL library for the life of the process: SDL would unload it
   // (and the driver with it) whenever the last GL window goes, only to load it again for the
   // next one, and the driver's own allocations would then outlive the code that made them.
@@ -63,7 +76,13 @@ native_window* create_window(const char* title, uint32_t style, int32_t x, int32
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef PALVENTO_GL_ES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
   uint32_t flags = SDL_WINDOW_OPENGL;
   flags |= (style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   const bool captioned = (style & WS_CAPTION) == WS_CAPTION;
@@ -97,11 +116,36 @@ void set_window_look(native_window* w, native_cursor* cursor, native_icon* icon)
   if (icon) SDL_SetWindowIcon(sdl_window(w), reinterpret_cast<SDL_Surface*>(icon));
 }
 
+#ifdef PALVENTO_GL_ES
+// The layer context of each ES context.
+std::map<SDL_GLContext, pgl_context*>& layers() {
+  static std::map<SDL_GLContext, pgl_context*> all;
+  return all;
+}
+#endif
+
 native_context* gl_create_context(native_window* w) {
   // Creating a context makes it current in SDL; a new context must not change what is current.
   SDL_Window* previous_window = SDL_GL_GetCurrentWindow();
   SDL_GLContext previous = SDL_GL_GetCurrentContext();
   SDL_GLContext context = SDL_GL_CreateContext(sdl_window(w));
+#ifdef PALVENTO_GL_ES
+  if (!context) {
+    // An ES 3.0 context where there is one, else ES 2.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    context = SDL_GL_CreateContext(sdl_window(w));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  }
+  if (!context) return nullptr;
+  pgl_context* layer = pgl_create_context(reinterpret_cast<pgl_proc_loader>(SDL_GL_GetProcAddress));
+  if (!layer) {
+    SDL_GL_MakeCurrent(previous_window, previous);
+    SDL_GL_DeleteContext(context);
+    SDL_SetError("the OpenGL ES context cannot carry the portable GL layer");
+    return nullptr;
+  }
+  layers()[context] = layer;
+#endif
   if (!context) return nullptr;
   SDL_GL_MakeCurrent(previous_window, previous);
   return static_cast<native_context*>(context);
@@ -111,14 +155,30 @@ std::set<native_context*> paced;  // contexts whose swap interval is set
 
 bool gl_make_current(native_window* w, native_context* context) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+#ifdef PALVENTO_GL_ES
+  auto layer = context ? layers().find(context) : layers().end();
+  pgl_make_current(layer != layers().end() ? layer->second : nullptr);
+#endif
   if (!context) return SDL_GL_MakeCurrent(w ? sdl_window(w) : SDL_GL_GetCurrentWindow(), nullptr) == 0;
-  if (SDL_GL_MakeCurrent(sdl_window(w), context) != 0) return false;
+  if (SDL_GL_MakeCurrent(sdl_window(w), context) != 0) {
+#ifdef PALVENTO_GL_ES
+    pgl_make_current(nullptr);
+#endif
+    return false;
+  }
   if (paced.insert(context).second) SDL_GL_SetSwapInterval(1);  // run at display rate where there is one
   return true;
 }
 
 void gl_delete_context(native_context* context) {
   paced.erase(context);
+#ifdef PALVENTO_GL_ES
+  auto layer = layers().find(context);
+  if (layer != layers().end()) {
+    pgl_delete_context(layer->second);
+    layers().erase(layer);
+  }
+#endif
   SDL_GL_DeleteContext(context);
 }
 

@@ -1,0 +1,457 @@
+// The draw path: one ES program doing GL 1.1's vertex transform, per-vertex light model
+// (lights, materials, colour material, local viewer, two-sided, GL_NORMALIZE), texture
+// environment and alpha test, fed from the layer's state as uniforms at each draw.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "context.h"
+
+namespace pgl {
+
+enum attribute_location : GLuint { A_POSITION = 0, A_NORMAL = 1, A_COLOR = 2, A_TEXCOORD = 3 };
+
+
+namespace {
+
+const char* VERTEX_BODY = R"(
+uniform mat4 uMVP, uModelView, uTextureMatrix;
+uniform mat3 uNormalMatrix;
+uniform bool uLighting, uNormalize, uTwoSide, uLocalViewer;
+uniform int uColorMaterial;       // 0 none, 1 ambient, 2 diffuse, 3 both, 4 specular, 5 emission
+uniform int uColorMaterialFaces;  // 1 front, 2 back, 3 both
+uniform vec4 uModelAmbient;
+uniform int uLightCount;
+uniform vec4 uLightAmbient[8], uLightDiffuse[8], uLightSpecular[8], uLightPosition[8];
+uniform vec3 uSpotDirection[8];
+uniform vec2 uSpot[8];            // exponent, cosine of the cut-off (-1: no cone)
+uniform vec3 uAttenuation[8];
+uniform vec4 uMaterial[8];        // front ambient, diffuse, specular, emission; back the same
+uniform vec2 uShininess;
+uniform float uPointSize;
+IN vec3 aPosition;
+IN vec3 aNormal;
+IN vec4 aColor;
+IN vec2 aTexCoord;
+FLAT OUT vec4 vFront;
+FLAT OUT vec4 vBack;
+OUT vec4 vTexCoord;
+
+vec4 shade(vec3 n, vec3 p, int face) {
+  int base = face * 4;
+  vec4 ambient = uMaterial[base], diffuse = uMaterial[base + 1];
+  vec4 specular = uMaterial[base + 2], emission = uMaterial[base + 3];
+  float shininess = face == 0 ? uShininess.x : uShininess.y;
+  int bit = face == 0 ? 1 : 2;
+  bool tracks = uColorMaterial != 0 && (uColorMaterialFaces == 3 || uColorMaterialFaces == bit);
+  if (tracks) {
+    if (uColorMaterial == 1 || uColorMaterial == 3) ambient = aColor;
+    if (uColorMaterial == 2 || uColorMaterial == 3) diffuse = aColor;
+    if (uColorMaterial == 4) specular = aColor;
+    if (uColorMaterial == 5) emission = aColor;
+  }
+  vec3 color = emission.rgb + uModelAmbient.rgb * ambient.rgb;
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 l;
+    float attenuation = 1.0;
+    if (uLightPosition[i].w != 0.0) {
+      vec3 d = uLightPosition[i].xyz / uLightPosition[i].w - p;
+      float distance = length(d);
+      l = d / distance;
+      attenuation = 1.0 / (uAttenuation[i].x + uAttenuation[i].y * distance + uAttenuation[i].z * distance * distance);
+      if (uSpot[i].y > -1.0) {
+        float cone = dot(-l, uSpotDirection[i]);
+        attenuation = cone < uSpot[i].y ? 0.0 : attenuation * pow(max(cone, 0.0), uSpot[i].x);
+      }
+    } else {
+      l = normalize(uLightPosition[i].xyz);
+    }
+    vec3 term = uLightAmbient[i].rgb * ambient.rgb;
+    float nl = dot(n, l);
+    if (nl > 0.0) {
+      term += nl * uLightDiffuse[i].rgb * diffuse.rgb;
+      vec3 h = normalize(l + (uLocalViewer ? normalize(-p) : vec3(0.0, 0.0, 1.0)));
+      float nh = max(dot(n, h), 0.0);
+      float f = shininess == 0.0 ? 1.0 : pow(nh, shininess);
+      term += f * uLightSpecular[i].rgb * specular.rgb;
+    }
+    color += attenuation * term;
+  }
+  return clamp(vec4(color, diffuse.a), 0.0, 1.0);
+}
+
+void main() {
+  vec4 position = vec4(aPosition, 1.0);
+  gl_Position = uMVP * position;
+  gl_PointSize = uPointSize;
+  vTexCoord = uTextureMatrix * vec4(aTexCoord, 0.0, 1.0);
+  if (uLighting) {
+    vec4 eye = uModelView * position;
+    vec3 n = uNormalMatrix * aNormal;
+    if (uNormalize) n = normalize(n);
+    vFront = shade(n, eye.xyz, 0);
+    vBack = uTwoSide ? shade(-n, eye.xyz, 1) : vFront;
+  } else {
+    vFront = aColor;
+    vBack = aColor;
+  }
+}
+)";
+
+const char* FRAGMENT_BODY = R"(
+uniform bool uTexturing, uTextureAlpha, uBitmap;
+uniform int uEnvMode;     // 0 modulate, 1 replace, 2 decal, 3 blend
+uniform vec4 uEnvColor;
+uniform int uAlphaFunc;   // 0 always, 1 never, 2 less, 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal
+uniform float uAlphaRef;
+uniform sampler2D uSampler;
+FLAT IN vec4 vFront;
+FLAT IN vec4 vBack;
+IN vec4 vTexCoord;
+
+void main() {
+  vec4 c = gl_FrontFacing ? vFront : vBack;
+  if (uTexturing) {
+    vec4 t = TEXTURE(uSampler, vTexCoord.xy / vTexCoord.w);
+    if (uBitmap && t.a == 0.0) discard;
+    if (uEnvMode == 0) c = c * t;
+    else if (uEnvMode == 1) c = uTextureAlpha ? t : vec4(t.rgb, c.a);
+    else if (uEnvMode == 2) c = uTextureAlpha ? vec4(mix(c.rgb, t.rgb, t.a), c.a) : vec4(t.rgb, c.a);
+    else c = vec4(mix(c.rgb, uEnvColor.rgb, t.rgb), uTextureAlpha ? c.a * t.a : c.a);
+  }
+  float a = c.a;
+  bool pass = uAlphaFunc == 0 || (uAlphaFunc == 2 && a < uAlphaRef) || (uAlphaFunc == 3 && a <= uAlphaRef) ||
+              (uAlphaFunc == 4 && a == uAlphaRef) || (uAlphaFunc == 5 && a >= uAlphaRef) ||
+              (uAlphaFunc == 6 && a > uAlphaRef) || (uAlphaFunc == 7 && a != uAlphaRef);
+  if (!pass) discard;
+  FRAG_COLOR = c;
+}
+)";
+
+std::string header(int es_major, bool vertex, bool flat) {
+  std::string h;
+  if (es_major >= 3) {
+    h = "#version 300 es\nprecision highp float;\n";
+    h += vertex ? "#define IN in\n#define OUT out\n" : "#define IN in\nout vec4 fragColor;\n#define FRAG_COLOR fragColor\n#define TEXTURE texture\n";
+    h += flat ? "#define FLAT flat\n" : "#define FLAT\n";
+  } else {
+    h = vertex ? "#version 100\nprecision highp float;\n#define IN attribute\n#define OUT varying\n"
+               : "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n"
+                 "#define IN varying\n#define FRAG_COLOR gl_FragColor\n#define TEXTURE texture2D\n";
+    h += "#define FLAT\n";
+  }
+  return h;
+}
+
+GLuint compile(context& c, GLenum kind, const std::string& source) {
+  const GLuint shader = c.es.CreateShader(kind);
+  const char* text = source.c_str();
+  c.es.ShaderSource(shader, 1, &text, nullptr);
+  c.es.CompileShader(shader);
+  GLint ok = 0;
+  c.es.GetShaderiv(shader, 0x8B81 /* COMPILE_STATUS */, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    c.es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "portable GL: shader does not compile: %s\n", log);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
+  const GLuint vs = compile(c, 0x8B31 /* VERTEX_SHADER */, header(c.es_major, true, flat) + VERTEX_BODY);
+  const GLuint fs = compile(c, 0x8B30 /* FRAGMENT_SHADER */, header(c.es_major, false, flat) + FRAGMENT_BODY);
+  if (!vs || !fs) return 0;
+  const GLuint p = c.es.CreateProgram();
+  c.es.AttachShader(p, vs);
+  c.es.AttachShader(p, fs);
+  c.es.BindAttribLocation(p, A_POSITION, "aPosition");
+  c.es.BindAttribLocation(p, A_NORMAL, "aNormal");
+  c.es.BindAttribLocation(p, A_COLOR, "aColor");
+  c.es.BindAttribLocation(p, A_TEXCOORD, "aTexCoord");
+  c.es.LinkProgram(p);
+  GLint ok = 0;
+  c.es.GetProgramiv(p, 0x8B82 /* LINK_STATUS */, &ok);
+  if (!ok) {
+    char log[2048] = {0};
+    c.es.GetProgramInfoLog(p, sizeof log, nullptr, log);
+    std::fprintf(stderr, "portable GL: program does not link: %s\n", log);
+    return 0;
+  }
+  auto l = std::make_unique<program_locations>();
+  auto at = [&](const char* name) { return c.es.GetUniformLocation(p, name); };
+  l->mvp = at("uMVP");
+  l->modelview = at("uModelView");
+  l->normal_matrix = at("uNormalMatrix");
+  l->texture_matrix = at("uTextureMatrix");
+  l->lighting = at("uLighting");
+  l->normalize = at("uNormalize");
+  l->two_side = at("uTwoSide");
+  l->local_viewer = at("uLocalViewer");
+  l->color_material = at("uColorMaterial");
+  l->color_material_faces = at("uColorMaterialFaces");
+  l->model_ambient = at("uModelAmbient");
+  l->light_count = at("uLightCount");
+  l->light_ambient = at("uLightAmbient");
+  l->light_diffuse = at("uLightDiffuse");
+  l->light_specular = at("uLightSpecular");
+  l->light_position = at("uLightPosition");
+  l->spot_direction = at("uSpotDirection");
+  l->spot = at("uSpot");
+  l->attenuation = at("uAttenuation");
+  l->material = at("uMaterial");
+  l->shininess = at("uShininess");
+  l->texturing = at("uTexturing");
+  l->env_mode = at("uEnvMode");
+  l->env_color = at("uEnvColor");
+  l->texture_alpha = at("uTextureAlpha");
+  l->alpha_func = at("uAlphaFunc");
+  l->alpha_ref = at("uAlphaRef");
+  l->point_size = at("uPointSize");
+  l->sampler = at("uSampler");
+  l->bitmap = at("uBitmap");
+  c.es.UseProgram(p);
+  c.es.Uniform1i(l->sampler, 0);
+  where = std::move(l);
+  return p;
+}
+
+int alpha_code(GLenum f) {
+  switch (f) {
+    case GL_NEVER: return 1;
+    case GL_LESS: return 2;
+    case GL_LEQUAL: return 3;
+    case GL_EQUAL: return 4;
+    case GL_GEQUAL: return 5;
+    case GL_GREATER: return 6;
+    case GL_NOTEQUAL: return 7;
+    default: return 0;
+  }
+}
+
+int color_material_code(GLenum mode) {
+  switch (mode) {
+    case GL_AMBIENT: return 1;
+    case GL_DIFFUSE: return 2;
+    case GL_AMBIENT_AND_DIFFUSE: return 3;
+    case GL_SPECULAR: return 4;
+    case GL_EMISSION: return 5;
+    default: return 0;
+  }
+}
+
+// Uploads the uniforms of the fixed-function state and binds the texture; returns the program.
+void use_state(context& c) {
+  const attrib_state& s = c.s;
+  const bool flat = s.shade_model == GL_FLAT && c.flat_program != 0;
+  const GLuint program = flat ? c.flat_program : c.program;
+  const program_locations& l = flat ? *c.flat_locations : *c.locations;
+  c.es.UseProgram(program);
+  const mat4& mv = c.modelview.back();
+  const mat4 mvp = multiply(c.projection.back(), mv);
+  c.es.UniformMatrix4fv(l.mvp, 1, GL_FALSE, mvp.data());
+  c.es.UniformMatrix4fv(l.texture_matrix, 1, GL_FALSE, c.texture.back().data());
+  c.es.Uniform1i(l.lighting, s.lighting);
+  c.es.Uniform1f(l.point_size, s.point_size);
+  if (s.lighting) {
+    c.es.UniformMatrix4fv(l.modelview, 1, GL_FALSE, mv.data());
+    mat4 inverse;
+    if (!invert(mv, inverse)) inverse = identity();
+    // The normal matrix: the inverse's upper 3x3, transposed.
+    float n[9];
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) n[col * 3 + row] = inverse[row * 4 + col];
+    c.es.UniformMatrix3fv(l.normal_matrix, 1, GL_FALSE, n);
+    c.es.Uniform1i(l.normalize, s.normalize);
+    c.es.Uniform1i(l.two_side, s.two_side);
+    c.es.Uniform1i(l.local_viewer, s.local_viewer);
+    c.es.Uniform1i(l.color_material, s.color_material ? color_material_code(s.color_material_mode) : 0);
+    c.es.Uniform1i(l.color_material_faces, s.color_material_face == GL_FRONT ? 1 : s.color_material_face == GL_BACK ? 2 : 3);
+    c.es.Uniform4fv(l.model_ambient, 1, s.model_ambient.data());
+    float amb[32], dif[32], spe[32], pos[32], dir[24], spot[16], att[24];
+    int count = 0;
+    for (const light& li : s.lights) {
+      if (!li.enabled) continue;
+      for (int k = 0; k < 4; ++k) {
+        amb[count * 4 + k] = li.ambient[k];
+        dif[count * 4 + k] = li.diffuse[k];
+        spe[count * 4 + k] = li.specular[k];
+        pos[count * 4 + k] = li.position[k];
+      }
+      const float dl = std::sqrt(li.spot_direction[0] * li.spot_direction[0] + li.spot_direction[1] * li.spot_direction[1] +
+                                 li.spot_direction[2] * li.spot_direction[2]);
+      for (int k = 0; k < 3; ++k) dir[count * 3 + k] = dl > 0 ? li.spot_direction[k] / dl : 0;
+      spot[count * 2] = li.spot_exponent;
+      spot[count * 2 + 1] = li.spot_cutoff == 180 ? -2.0f : static_cast<float>(std::cos(li.spot_cutoff * M_PI / 180.0));
+      att[count * 3] = li.constant;
+      att[count * 3 + 1] = li.linear;
+      att[count * 3 + 2] = li.quadratic;
+      ++count;
+    }
+    c.es.Uniform1i(l.light_count, count);
+    if (count) {
+      c.es.Uniform4fv(l.light_ambient, count, amb);
+      c.es.Uniform4fv(l.light_diffuse, count, dif);
+      c.es.Uniform4fv(l.light_specular, count, spe);
+      c.es.Uniform4fv(l.light_position, count, pos);
+      c.es.Uniform3fv(l.spot_direction, count, dir);
+      c.es.Uniform2fv(l.spot, count, spot);
+      c.es.Uniform3fv(l.attenuation, count, att);
+    }
+    float materials[32];
+    const material* faces[2] = {&s.front, &s.back};
+    for (int f = 0; f < 2; ++f) {
+      const material& m = *faces[f];
+      for (int k = 0; k < 4; ++k) {
+        materials[f * 16 + k] = m.ambient[k];
+        materials[f * 16 + 4 + k] = m.diffuse[k];
+        materials[f * 16 + 8 + k] = m.specular[k];
+        materials[f * 16 + 12 + k] = m.emission[k];
+      }
+    }
+    c.es.Uniform4fv(l.material, 8, materials);
+    const float shininess[2] = {s.front.shininess, s.back.shininess};
+    c.es.Uniform2fv(l.shininess, 1, shininess);
+  }
+  bool texturing = false;
+  if (s.texture_2d) {
+    auto it = c.textures.find(s.bound_texture_2d);
+    if (it != c.textures.end() && it->second.width > 0 && it->second.height > 0) {
+      texturing = true;
+      c.es.Uniform1i(l.texture_alpha, it->second.has_alpha);
+      c.es.BindTexture(GL_TEXTURE_2D, it->second.es_name);
+    }
+  }
+  c.es.Uniform1i(l.texturing, texturing);
+  c.es.Uniform1i(l.bitmap, 0);
+  if (texturing) {
+    const int env = s.tex_env_mode == GL_REPLACE ? 1 : s.tex_env_mode == GL_DECAL ? 2 : s.tex_env_mode == GL_BLEND ? 3 : 0;
+    c.es.Uniform1i(l.env_mode, env);
+    c.es.Uniform4fv(l.env_color, 1, s.tex_env_color.data());
+  }
+  c.es.Uniform1i(l.alpha_func, s.alpha_test ? alpha_code(s.alpha_func) : 0);
+  c.es.Uniform1f(l.alpha_ref, s.alpha_ref);
+}
+
+}  // namespace
+
+bool make_programs(context& c) {
+  c.program = link(c, false, c.locations);
+  if (!c.program) return false;
+  if (c.es_major >= 3) c.flat_program = link(c, true, c.flat_locations);
+  c.es.GenBuffers(1, &c.stream_buffer);
+  return true;
+}
+
+void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset) {
+  c.es.BindBuffer(0x8892 /* ARRAY_BUFFER */, buffer);
+  GLsizei stride = 3;
+  if (attributes & HAS_NORMAL) stride += 3;
+  if (attributes & HAS_COLOR) stride += 4;
+  if (attributes & HAS_TEXCOORD) stride += 2;
+  stride *= sizeof(float);
+  auto at = [&](GLint floats) { return reinterpret_cast<const void*>(static_cast<intptr_t>(offset + floats * sizeof(float))); };
+  GLint next = 0;
+  c.es.EnableVertexAttribArray(A_POSITION);
+  c.es.VertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(next));
+  next += 3;
+  const attrib_state& s = c.s;
+  if (attributes & HAS_NORMAL) {
+    c.es.EnableVertexAttribArray(A_NORMAL);
+    c.es.VertexAttribPointer(A_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, at(next));
+    next += 3;
+  } else {
+    c.es.DisableVertexAttribArray(A_NORMAL);
+    c.es.VertexAttrib4f(A_NORMAL, s.normal[0], s.normal[1], s.normal[2], 1);
+  }
+  if (attributes & HAS_COLOR) {
+    c.es.EnableVertexAttribArray(A_COLOR);
+    c.es.VertexAttribPointer(A_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(next));
+    next += 4;
+  } else {
+    c.es.DisableVertexAttribArray(A_COLOR);
+    c.es.VertexAttrib4f(A_COLOR, s.color[0], s.color[1], s.color[2], s.color[3]);
+  }
+  if (attributes & HAS_TEXCOORD) {
+    c.es.EnableVertexAttribArray(A_TEXCOORD);
+    c.es.VertexAttribPointer(A_TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, at(next));
+  } else {
+    c.es.DisableVertexAttribArray(A_TEXCOORD);
+    c.es.VertexAttrib4f(A_TEXCOORD, s.texcoord[0], s.texcoord[1], 0, 1);
+  }
+}
+
+void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count) {
+  if (count == 0) return;
+  use_state(c);
+  std::vector<float>& data = c.scratch;
+  data.clear();
+  data.reserve(count * 12);
+  for (size_t i = 0; i < count; ++i) {
+    const vertex& v = vertices[i];
+    data.insert(data.end(), {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2],
+                             v.color[0], v.color[1], v.color[2], v.color[3], v.texcoord[0], v.texcoord[1]});
+  }
+  c.es.BindBuffer(0x8892, c.stream_buffer);
+  c.es.BufferData(0x8892, static_cast<long>(data.size() * sizeof(float)), data.data(), 0x88E0 /* STREAM_DRAW */);
+  bind_vertex_layout(c, c.stream_buffer, HAS_NORMAL | HAS_COLOR | HAS_TEXCOORD, 0);
+  c.es.DrawArrays(mode, 0, static_cast<GLsizei>(count));
+}
+
+void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1, float y1, float z, bool bitmap) {
+  const bool flat = c.s.shade_model == GL_FLAT && c.flat_program != 0;
+  const program_locations& l = flat ? *c.flat_locations : *c.locations;
+  use_state(c);
+  // Window coordinates straight to the ES viewport's corner, unclipped by the GL viewport.
+  const float limit = static_cast<float>(c.es_viewport_limit);
+  c.es.Viewport(0, 0, c.es_viewport_limit, c.es_viewport_limit);
+  c.es.DepthRangef(0, 1);
+  if (c.s.cull_face) c.es.Disable(GL_CULL_FACE);
+  mat4 m = identity();
+  m[0] = 2 / limit;
+  m[5] = 2 / limit;
+  m[10] = 2;
+  m[12] = -1;
+  m[13] = -1;
+  m[14] = -1;
+  c.es.UniformMatrix4fv(l.mvp, 1, GL_FALSE, m.data());
+  const mat4 id = identity();
+  c.es.UniformMatrix4fv(l.texture_matrix, 1, GL_FALSE, id.data());
+  c.es.Uniform1i(l.lighting, 0);
+  c.es.Uniform1i(l.texturing, 1);
+  c.es.Uniform1i(l.texture_alpha, 1);
+  c.es.Uniform1i(l.env_mode, bitmap ? 0 : 1);
+  c.es.Uniform1i(l.bitmap, bitmap);
+  c.es.BindTexture(GL_TEXTURE_2D, texture);
+  c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const vec4& rc = c.s.raster_color;
+  const float quad[] = {x0, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 0,
+                        x1, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 0,
+                        x0, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 1,
+                        x1, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 1};
+  c.es.BindBuffer(0x8892, c.stream_buffer);
+  c.es.BufferData(0x8892, sizeof quad, quad, 0x88E0);
+  bind_vertex_layout(c, c.stream_buffer, HAS_NORMAL | HAS_COLOR | HAS_TEXCOORD, 0);
+  c.es.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  const attrib_state& s = c.s;
+  c.es.Viewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+  c.es.DepthRangef(static_cast<float>(s.depth_near), static_cast<float>(s.depth_far));
+  if (s.cull_face) c.es.Enable(GL_CULL_FACE);
+  auto it = c.textures.find(s.bound_texture_2d);
+  if (it != c.textures.end()) c.es.BindTexture(GL_TEXTURE_2D, it->second.es_name);
+}
+
+void draw_batch(context& c, const display_list& list, const batch& b) {
+  use_state(c);
+  bind_vertex_layout(c, list.buffer, b.attributes, list.batch_offset[&b - list.batches.data()]);
+  c.es.DrawArrays(b.mode, 0, b.count);
+}
+
+}  // namespace pgl

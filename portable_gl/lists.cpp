@@ -1,0 +1,192 @@
+// Display lists: commands recorded in order (state changes as they were called, nested calls
+// by name), geometry merged into draws of one vertex buffer per list, compiled once at glEndList.
+#include <GL/gl.h>
+
+#include "context.h"
+
+namespace pgl {
+
+void set_current_color(float r, float g, float b, float a);
+void set_current_normal(float x, float y, float z);
+void set_current_texcoord(float s, float t);
+
+constexpr int MAX_LIST_NESTING = 64;
+
+bool compiling_now() { return current && current->compiling && current->call_depth == 0; }
+
+bool record(std::function<void()> run) {
+  context& c = *current;
+  list_command command;
+  command.run = std::move(run);
+  c.compiling->commands.push_back(std::move(command));
+  return c.compiling_mode == GL_COMPILE;
+}
+
+namespace {
+
+void run_list(GLuint name) {
+  context* c = current;
+  if (!c || c->call_depth >= MAX_LIST_NESTING) return;
+  auto it = c->lists.find(name);
+  if (it == c->lists.end() || !it->second) return;
+  const display_list& list = *it->second;
+  ++c->call_depth;
+  for (const list_command& command : list.commands) {
+    if (command.run) {
+      command.run();
+      continue;
+    }
+    const batch& b = list.batches[command.batch];
+    if (c->render_mode != GL_RENDER) {
+      std::vector<vertex> vertices(b.count);
+      for (GLsizei i = 0; i < b.count; ++i) {
+        const float* p = &list.positions[(b.first + i) * 3];
+        vertices[i].position = {p[0], p[1], p[2], 1};
+      }
+      select_primitives(*c, b.mode, vertices.data(), vertices.size());
+    } else {
+      draw_batch(*c, list, b);
+    }
+  }
+  --c->call_depth;
+}
+
+void call_list(GLuint name) {
+  context* c = current;
+  if (!c) return;
+  if (compiling_now()) {
+    // What the nested list sets is not known while compiling this one.
+    c->compiling->known = 0;
+    if (record([=] { run_list(name); })) return;
+  }
+  run_list(name);
+}
+
+}  // namespace
+
+}  // namespace pgl
+
+using namespace pgl;
+
+extern "C" {
+
+GLuint GLAPIENTRY glGenLists(GLsizei range) {
+  context* c = current;
+  if (!c) return 0;
+  if (range < 0) {
+    set_error(GL_INVALID_VALUE);
+    return 0;
+  }
+  if (range == 0) return 0;
+  // The first free run of `range` names.
+  GLuint first = 1;
+  for (auto it = c->lists.lower_bound(first); it != c->lists.end(); ++it) {
+    if (it->first >= first + static_cast<GLuint>(range)) break;
+    first = it->first + 1;
+  }
+  for (GLuint n = first; n < first + static_cast<GLuint>(range); ++n) c->lists[n] = nullptr;
+  return first;
+}
+
+GLboolean GLAPIENTRY glIsList(GLuint list) {
+  if (!current) return GL_FALSE;
+  return current->lists.count(list) ? GL_TRUE : GL_FALSE;
+}
+
+void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range) {
+  context* c = current;
+  if (!c) return;
+  if (range < 0) return set_error(GL_INVALID_VALUE);
+  for (GLuint n = list; n < list + static_cast<GLuint>(range); ++n) {
+    auto it = c->lists.find(n);
+    if (it == c->lists.end()) continue;
+    if (it->second && it->second->buffer) c->es.DeleteBuffers(1, &it->second->buffer);
+    c->lists.erase(it);
+  }
+}
+
+void GLAPIENTRY glNewList(GLuint list, GLenum mode) {
+  context* c = current;
+  if (!c) return;
+  if (c->inside_begin || c->compiling) return set_error(GL_INVALID_OPERATION);
+  if (list == 0) return set_error(GL_INVALID_VALUE);
+  if (mode != GL_COMPILE && mode != GL_COMPILE_AND_EXECUTE) return set_error(GL_INVALID_ENUM);
+  c->compiling = std::make_unique<display_list>();
+  c->compiling_name = list;
+  c->compiling_mode = mode;
+}
+
+void GLAPIENTRY glEndList(void) {
+  context* c = current;
+  if (!c) return;
+  if (c->inside_begin || !c->compiling) return set_error(GL_INVALID_OPERATION);
+  std::unique_ptr<display_list> list = std::move(c->compiling);
+  // After the list runs, the current values are the last it set.
+  const uint8_t known = list->known;
+  const auto color = list->known_color;
+  const auto normal = list->known_normal;
+  const auto texcoord = list->known_texcoord;
+  if (known) {
+    list_command finish;
+    finish.run = [=] {
+      if (known & HAS_COLOR) set_current_color(color[0], color[1], color[2], color[3]);
+      if (known & HAS_NORMAL) set_current_normal(normal[0], normal[1], normal[2]);
+      if (known & HAS_TEXCOORD) set_current_texcoord(texcoord[0], texcoord[1]);
+    };
+    list->commands.push_back(std::move(finish));
+  }
+  if (!list->vertices.empty()) {
+    c->es.GenBuffers(1, &list->buffer);
+    c->es.BindBuffer(0x8892, list->buffer);
+    list->buffer_bytes = list->vertices.size() * sizeof(float);
+    c->es.BufferData(0x8892, static_cast<long>(list->buffer_bytes), list->vertices.data(), 0x88E4 /* STATIC_DRAW */);
+  }
+  list->vertices = {};
+  list->positions.shrink_to_fit();
+  auto& slot = c->lists[c->compiling_name];
+  if (slot && slot->buffer) c->es.DeleteBuffers(1, &slot->buffer);
+  slot = std::move(list);
+  c->compiling_name = 0;
+  c->compiling_mode = 0;
+}
+
+void GLAPIENTRY glCallList(GLuint list) { call_list(list); }
+
+void GLAPIENTRY glCallLists(GLsizei n, GLenum type, const GLvoid* lists) {
+  context* c = current;
+  if (!c || !lists) return;
+  for (GLsizei i = 0; i < n; ++i) {
+    GLuint offset = 0;
+    switch (type) {
+      case GL_BYTE: offset = static_cast<GLuint>(static_cast<const GLbyte*>(lists)[i]); break;
+      case GL_UNSIGNED_BYTE: offset = static_cast<const GLubyte*>(lists)[i]; break;
+      case GL_SHORT: offset = static_cast<GLuint>(static_cast<const GLshort*>(lists)[i]); break;
+      case GL_UNSIGNED_SHORT: offset = static_cast<const GLushort*>(lists)[i]; break;
+      case GL_INT: offset = static_cast<GLuint>(static_cast<const GLint*>(lists)[i]); break;
+      case GL_UNSIGNED_INT: offset = static_cast<const GLuint*>(lists)[i]; break;
+      case GL_FLOAT: offset = static_cast<GLuint>(static_cast<const GLfloat*>(lists)[i]); break;
+      default: return set_error(GL_INVALID_ENUM);
+    }
+    // The base is read when each call runs, so a list that changes it affects the next names.
+    if (compiling_now()) {
+      c->compiling->known = 0;
+      if (record([=] { run_list(current->s.list_base + offset); })) continue;
+    }
+    run_list(c->s.list_base + offset);
+  }
+}
+
+void GLAPIENTRY glListBase(GLuint base) {
+  if (!current) return;
+  if (compiling_now() && record([=] { current->s.list_base = base; })) return;
+  current->s.list_base = base;
+}
+
+}  // extern "C"
+
+unsigned long pgl_list_buffer_bytes(unsigned int list) {
+  if (!current) return 0;
+  auto it = current->lists.find(list);
+  if (it == current->lists.end() || !it->second) return 0;
+  return it->second->buffer_bytes;
+}
