@@ -2,7 +2,8 @@
 # torus of 10,000 x 10,000 segments in place of the wheel, and a torus whose finite radii
 # overflow single precision, each end with one line naming the file and exit code 2 (never a
 # crash or a climb through memory); seven models at the per-model bound filling the scene's
-# slots stop before any list is built; a FIFO and /dev/zero in place of models and a texture are
+# slots stop before any list is built; a 10 MB run-length TGA declaring 16384 x 16384 is refused
+# in a box and the showcase runs; a FIFO and /dev/zero in place of models and a texture are
 # skipped, the showcase runs and Escape ends it with 0.
 TEST_NAME=hostile_data
 source "$(dirname "$0")/lib/common.sh"
@@ -82,6 +83,27 @@ expect_stop 'showcase: model "modelli\PortaDesMini00.vorm" (slot 4): the models 
   "seven models at the bound"
 SHOWCASE_ENV=
 grep -qx "lists_compiled 0" "$GL_REPORT" || fail "lists were compiled before the stop: $(cat "$GL_REPORT")"
+
+# A 10 MB run-length TGA declaring 16384 x 16384 pixels (1 GiB decoded) as the wheel's texture:
+# refused from its header with a box for each load, under the cap; the showcase then runs and
+# Escape ends it with 0 (a second box would hold the Escape back).
+fresh_data
+python3 - "$DATA/immagini/ruota01.tga" <<'PY'
+import struct, sys
+header = bytes([0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0]) + struct.pack("<HH", 16384, 16384) + bytes([32, 0])
+open(sys.argv[1], "wb").write(header + b"\xff\x10\x20\x30\x40" * 2000000)
+PY
+(cd "$DATA" && ulimit -v "$MEMORY_CAP" && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
+SHOWCASE_PID=$!
+answer_question no
+# One box (the wheels' slot loads the texture once), answered until it goes.
+box=$(wait_window "ERROR" 120)
+eventually bash -c "xdotool windowfocus --sync $box key Return 2>/dev/null; sleep 0.3; ! xwininfo -id $box >/dev/null 2>&1" ||
+  fail "the box of the huge texture did not take its answer"
+win=$(wait_window "$APPNAME")
+xdotool windowfocus --sync "$win" key Escape
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "with a huge texture the showcase ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
 
 # Special files: a FIFO nobody writes to as the wheel, /dev/zero as the body and as a texture.
 fresh_data

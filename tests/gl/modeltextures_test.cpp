@@ -236,3 +236,30 @@ TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
   }
   EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
 }
+
+// An image whose header declares more than the size cap is refused from its header by every
+// loader, whatever the rest of the file holds: a box says "image too large" with the size, the
+// slot keeps its textures and nothing is counted against the program's texture limit. The TGA
+// is run-length, 16384 x 16384 in 64 kB of runs (a decode would make 1 GiB).
+TEST(TextureLimit, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
+  testsupport::GlWindow window(32, 32);
+  testsupport::TempDir dir;
+  Bytes runs;
+  while (runs.size() < 65536) runs.insert(runs.end(), {0xFF, 0x10, 0x20, 0x30, 0x40});
+  const std::string tga = dir.write("huge.tga", text_of(fixtures::tga(10, 16384, 16384, 32, runs)));
+  const std::string bmp_name = dir.write("huge.bmp", text_of(fixtures::bmp(16384, 16384, 24, Bytes(64, 0))));
+  const std::string pcx_name = dir.write("huge.pcx", text_of(fixtures::pcx(16384, 16384, Bytes(64, 0xC1), [](int) {
+                                           return std::array<uint8_t, 3>{1, 2, 3};
+                                         })));
+  const uint64_t start = Palvento::texture_bytes_decoded();
+  const Entries before = entries(45);
+  for (const std::string& name : {tga, bmp_name, pcx_name}) {
+    testsupport::MessageBoxRecorder boxes;
+    LOADTEXTUREMODEL(name.c_str(), 45);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << name;
+    EXPECT_NE(boxes.boxes[0].text.find("image too large: 16384 x 16384 pixels"), std::string::npos)
+        << name << ": " << boxes.boxes[0].text;
+    EXPECT_TRUE(entries(45) == before) << name;
+    EXPECT_EQ(Palvento::texture_bytes_decoded(), start) << name;
+  }
+}

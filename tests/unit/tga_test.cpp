@@ -243,7 +243,8 @@ TEST(ImageSizeCap, TheSameForEveryReader) {
     uint32_t width, height;
     image_fault expected;
   };
-  const Case cases[] = {{16384, 16384, too_large}, {16384, 4096, too_large}, {8192, 8192, none}, {8192, 16384, too_large}};
+  // The cap is on pixels and bytes, in any shape: 16384 x 4096 is exactly at it.
+  const Case cases[] = {{16384, 16384, too_large}, {16384, 4096, none}, {8192, 8192, none}, {8192, 16384, too_large}};
   for (const Case& c : cases) {
     // What each reader says of a header declaring that size, when the bytes after it are missing.
     TGATEXTURE t{};

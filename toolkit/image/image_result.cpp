@@ -29,7 +29,6 @@ const char* image_fault_text(image_fault reason) {
 
 image_fault check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel) {
   // width x height < 2^64; dividing instead of multiplying keeps the depth from wrapping it.
-  if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) return image_fault::too_large;
   const uint64_t pixels = width * height;
   if (pixels > MAX_IMAGE_PIXELS) return image_fault::too_large;
   if (bytes_per_pixel && pixels > MAX_IMAGE_BYTES / bytes_per_pixel) return image_fault::too_large;

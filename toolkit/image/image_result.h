@@ -47,8 +47,8 @@ inline image_result image_refused(image_fault reason, uint64_t width = 0, uint64
 const char* image_fault_text(image_fault reason);
 
 // The cap on every decoded image, the same for each reader (TGA, run-length included; BMP; PCX)
-// and for every caller (texture loaders, the exporter): at most MAX_IMAGE_SIDE pixels a side,
-// MAX_IMAGE_PIXELS pixels and MAX_IMAGE_BYTES bytes of the decoder's output. A header can declare sizes that a file of a few
+// and for every caller (texture loaders, the exporter): at most MAX_IMAGE_PIXELS pixels and
+// MAX_IMAGE_BYTES bytes of the decoder's output, in any shape. A header can declare sizes that a file of a few
 // bytes would turn into a buffer of gigabytes (a 10 MB run-length TGA declares 16384 x 16384);
 // every decoder checks the declared size here, from the header, before it allocates anything.
 // 8192 x 8192 pixels of 4 bytes is 256 MiB, about 850 MB resident once uploaded; the showcase's
@@ -57,8 +57,8 @@ inline constexpr uint64_t MAX_IMAGE_SIDE = 8192;
 inline constexpr uint64_t MAX_IMAGE_PIXELS = MAX_IMAGE_SIDE * MAX_IMAGE_SIDE;
 inline constexpr uint64_t MAX_IMAGE_BYTES = MAX_IMAGE_PIXELS * 4;
 
-// too_large when a side, width x height pixels, or those pixels at `bytes_per_pixel` bytes of
-// output exceed the cap; over_budget when a texture loader's charge is open (texture_budget.h) and the
+// too_large when width x height pixels, or those pixels at `bytes_per_pixel` bytes of output,
+// exceed the cap; over_budget when a texture loader's charge is open (texture_budget.h) and the
 // image would take the program's decoded textures over their limit; none otherwise. Sides are
 // those of a header: below 2^32 each, so the product cannot wrap.
 image_fault check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel);
