@@ -2,7 +2,8 @@
 // torus of about two million vertices built into a slot's lists, and square 24- and 32-bit
 // images loaded as model textures. Prints bytes per vertex and per texel; the program-wide
 // limits of the model builder and of texture loading are derived from these figures.
-// Run with SDL_VIDEODRIVER=offscreen.
+// Run with SDL_VIDEODRIVER=offscreen: no argument for the vertices, 24 or 32 for a texture of
+// that depth (one measure a process, so that one does not reuse memory the other freed).
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -57,26 +58,26 @@ int main(int argc, char** argv) {
   SETGLREFRACTIVE();
 
   if (depth == 0) {
-  // One torus: RINGS * (SIDES + 1) * 2 vertices.
-  TGLPRIMITIVEMODEL& m = VORMMDL[0];
-  m = {};
-  m.TORUS.COUNT = 1;
-  m.TORUS.SX[1] = m.TORUS.SY[1] = m.TORUS.SZ[1] = 1;
-  m.TORUS.TSX[1] = m.TORUS.TSY[1] = 1;
-  m.TORUS.TUBER[1] = 1;
-  m.TORUS.R[1] = 3;
-  m.TORUS.SIDES[1] = 999;
-  m.TORUS.RINGS[1] = 999;
-  const long long vertices = model_vertex_count(0);
-  glFinish();
-  const long long before = resident_bytes(), peak_before = peak_bytes();
-  BUILDMODELVORM(0);
-  glFinish();
-  const long long after = resident_bytes(), peak_after = peak_bytes();
-  std::printf("built vertices: %lld, resident growth %.1f MB, %.1f bytes per vertex (peak %.1f)\n", vertices,
-              (after - before) / 1e6, static_cast<double>(after - before) / vertices,
-              static_cast<double>(peak_after - peak_before) / vertices);
-  return 0;
+    // One torus: RINGS * (SIDES + 1) * 2 vertices.
+    TGLPRIMITIVEMODEL& m = VORMMDL[0];
+    m = {};
+    m.TORUS.COUNT = 1;
+    m.TORUS.SX[1] = m.TORUS.SY[1] = m.TORUS.SZ[1] = 1;
+    m.TORUS.TSX[1] = m.TORUS.TSY[1] = 1;
+    m.TORUS.TUBER[1] = 1;
+    m.TORUS.R[1] = 3;
+    m.TORUS.SIDES[1] = 999;
+    m.TORUS.RINGS[1] = 999;
+    const long long vertices = model_vertex_count(0);
+    glFinish();
+    const long long before = resident_bytes(), peak_before = peak_bytes();
+    BUILDMODELVORM(0);
+    glFinish();
+    const long long after = resident_bytes(), peak_after = peak_bytes();
+    std::printf("built vertices: %lld, resident growth %.1f MB, %.1f bytes per vertex (peak %.1f)\n", vertices,
+                (after - before) / 1e6, static_cast<double>(after - before) / vertices,
+                static_cast<double>(peak_after - peak_before) / vertices);
+    return 0;
   }
 
   {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include <palvento/VORM_Model.h>
 #include "fixtures/model_slots.h"
@@ -165,8 +166,13 @@ TEST_F(Model, FirstBuildLeavesOtherListsAloneAndARebuildDeletesOnlyItsOwnPreviou
   VORMMDL[4] = VORMMDL[6] = {};
   plain_element(VORMMDL[4].CUBE);
   BUILDMODELVORM(4);
+  // A GL may hand a deleted name out again at once (the portable layer does): a first build's
+  // name is either gone or one of the rebuild's own.
+  std::set<LONGWORD> rebuilt;
+  for (int k = 0; k < 8; ++k) rebuilt.insert(lists_of(4, k));
+  EXPECT_EQ(rebuilt.size(), 8u);
   for (int k = 0; k < 8; ++k) {
-    EXPECT_FALSE(glIsList(first[k])) << "kind " << k << ": the first build's list is still there";
+    EXPECT_TRUE(!glIsList(first[k]) || rebuilt.count(first[k])) << "kind " << k << ": the first build's list is still there";
     EXPECT_TRUE(glIsList(lists_of(4, k))) << "kind " << k;
     EXPECT_TRUE(glIsList(lists_of(5, k))) << "kind " << k << ": another slot's list went";
   }

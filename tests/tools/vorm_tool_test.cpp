@@ -662,7 +662,7 @@ TEST(Vorm, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
   tga[2] = 10, tga[13] = 0x40, tga[15] = 0x40, tga[16] = 32;
   while (tga.size() < 18 + 1'000'000) tga += std::string("\xFF\x10\x20\x30\x40", 5);
   const std::string image = dir.write("big.tga", tga);
-  for (const std::string command : {"export '" + model + "' --image '" + image + "' -o '" + dir.path + "/out.glb'",
+  for (const std::string& command : {"export '" + model + "' --image '" + image + "' -o '" + dir.path + "/out.glb'",
                                     "render '" + model + "' --image '" + image + "' -o '" + dir.path + "/out.png'"}) {
     const ToolRun r = shell("ulimit -v 250000; SDL_VIDEODRIVER=offscreen timeout 120 '" VORM_TOOL "' " + command);
     EXPECT_EQ(r.status, 1) << r.out;
