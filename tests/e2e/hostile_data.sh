@@ -71,22 +71,27 @@ expect_stop 'showcase: model "modelli\ruota00.vorm", torus 1: a value beyond sin
 # Seven tiny models, each exactly at the per-model bound (a torus of 999 x 1000 segments, two
 # million vertices), in place of the car's seven: the scene's 27 slots would ask for 54 million
 # vertices. One line names the slot that takes the scene over the program's limit, before any
-# display list is compiled (the preloaded checker of GL calls counts them).
+# display list is compiled (the preloaded checker of GL calls counts them, where it is given: it
+# sees the calls into the system's OpenGL, not those the portable layer keeps inside the program).
 fresh_data
 for f in "$DATA"/modelli/*.vorm; do torus_model 1.0 3.0 999 1000 >"$f"; done
 [ "$(wc -c <"$DATA/modelli/ruota00.vorm")" -lt 1024 ] || fail "the models at the bound are not small"
 GL_REPORT="$E2E_OUT/hostile-data.gl-report"
 rm -f "$GL_REPORT"
-asan=$(ldd "$SHOWCASE" 2>/dev/null | awk '/libasan/ { print $3; exit }')
-SHOWCASE_ENV="GL_CHECK_REPORT=$GL_REPORT LD_PRELOAD=${asan:+$asan:}$GL_CHECKER"
+if [ -n "${GL_CHECKER:-}" ]; then
+  asan=$(ldd "$SHOWCASE" 2>/dev/null | awk '/libasan/ { print $3; exit }')
+  SHOWCASE_ENV="GL_CHECK_REPORT=$GL_REPORT LD_PRELOAD=${asan:+$asan:}$GL_CHECKER"
+fi
 expect_stop 'showcase: model "modelli\PortaDesMini00.vorm" (slot 4): the models of all slots would hold 10000000 vertices, more than 8000000, the limit' \
   "seven models at the bound"
 SHOWCASE_ENV=
-grep -qx "lists_compiled 0" "$GL_REPORT" || fail "lists were compiled before the stop: $(cat "$GL_REPORT")"
+if [ -n "${GL_CHECKER:-}" ]; then
+  grep -qx "lists_compiled 0" "$GL_REPORT" || fail "lists were compiled before the stop: $(cat "$GL_REPORT")"
+fi
 
 # A 10 MB run-length TGA declaring 16384 x 16384 pixels (1 GiB decoded) as the wheel's texture:
 # refused from its header with a box for each load, under the cap; the showcase then runs and
-# Escape ends it with 0 (a second box would hold the Escape back).
+# Escape ends it with 0.
 fresh_data
 python3 - "$DATA/immagini/ruota01.tga" <<'PY'
 import struct, sys
@@ -96,13 +101,24 @@ PY
 (cd "$DATA" && ulimit -v "$MEMORY_CAP" && exec "$SHOWCASE") >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
 SHOWCASE_PID=$!
 answer_question no
-# One box (the wheels' slot loads the texture once), answered until it goes.
-box=$(wait_window "ERROR" 120)
-eventually bash -c "xdotool windowfocus --sync $box key Return 2>/dev/null; sleep 0.3; ! xwininfo -id $box >/dev/null 2>&1" ||
-  fail "the box of the huge texture did not take its answer"
-win=$(wait_window "$APPNAME")
-xdotool windowfocus --sync "$win" key Escape
+# A box for each car that wears it (each box is a new display client, whose window may take the
+# id of the one before: boxes are answered until none is left), then Escape ends the showcase.
+boxes=0
+end=$((SECONDS + 180))
+while kill -0 "$SHOWCASE_PID" 2>/dev/null; do
+  [ "$SECONDS" -lt "$end" ] || fail "the showcase with a huge texture did not end: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+  box=$(xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"ERROR\":") { print $1; exit }')
+  win=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$APPNAME\":" 'index($0, t) { print $1; exit }')
+  if [ -n "$box" ]; then
+    boxes=$((boxes + 1))
+    xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+  elif [ -n "$win" ] && [ "$boxes" -gt 0 ]; then
+    xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
+  fi
+  sleep 0.3
+done
 wait_exit
+[ "$boxes" -gt 0 ] || fail "the huge texture was refused without a box"
 [ "$EXIT_CODE" = 0 ] || fail "with a huge texture the showcase ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
 
 # Special files: a FIFO nobody writes to as the wheel, /dev/zero as the body and as a texture.

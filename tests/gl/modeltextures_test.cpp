@@ -252,14 +252,16 @@ TEST(TextureLimit, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
                                            return std::array<uint8_t, 3>{1, 2, 3};
                                          })));
   const uint64_t start = Palvento::texture_bytes_decoded();
-  const Entries before = entries(45);
-  for (const std::string& name : {tga, bmp_name, pcx_name}) {
-    testsupport::MessageBoxRecorder boxes;
-    LOADTEXTUREMODEL(name.c_str(), 45);
-    ASSERT_EQ(boxes.boxes.size(), 1u) << name;
-    EXPECT_NE(boxes.boxes[0].text.find("image too large: 16384 x 16384 pixels"), std::string::npos)
-        << name << ": " << boxes.boxes[0].text;
-    EXPECT_TRUE(entries(45) == before) << name;
-    EXPECT_EQ(Palvento::texture_bytes_decoded(), start) << name;
-  }
+  // Each load says it, the same file again too (as the showcase loads one wheel image per car).
+  for (const LONGINT slot : {45, 46})
+    for (const std::string& name : {tga, bmp_name, pcx_name}) {
+      const Entries before = entries(slot);
+      testsupport::MessageBoxRecorder boxes;
+      LOADTEXTUREMODEL(name.c_str(), slot);
+      ASSERT_EQ(boxes.boxes.size(), 1u) << name << " in slot " << slot;
+      EXPECT_NE(boxes.boxes[0].text.find("image too large: 16384 x 16384 pixels"), std::string::npos)
+          << name << ": " << boxes.boxes[0].text;
+      EXPECT_TRUE(entries(slot) == before) << name;
+      EXPECT_EQ(Palvento::texture_bytes_decoded(), start) << name;
+    }
 }
