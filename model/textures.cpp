@@ -9,9 +9,12 @@
 #include <vector>
 
 #include <palvento/render/glcontext.h>
+#include <palvento/core/messagebox.h>
 #include <palvento/image/bmp.h>
+#include <palvento/image/image_result.h>
 #include <palvento/image/pcx.h>
 #include <palvento/image/pixelswap.h>
+#include <palvento/image/texture_budget.h>
 #include <palvento/image/tga.h>
 #include <palvento/io/files.h>
 #include <palvento/io/valuefile.h>
@@ -22,6 +25,9 @@ namespace VORM_Model {
 namespace {
 
 std::string text_of(PCHAR text) { return text ? text : ""; }
+
+// Who a texture stop names.
+std::string slot_name(LONGINT NUM) { return "model slot " + std::to_string(NUM); }
 
 // What tells a file apart from the one of the same name decoded earlier.
 struct file_identity {
@@ -116,6 +122,17 @@ void upload_pending(const pending_upload& p) {
   glTexImage2D(GL_TEXTURE_2D, 0, p.components, p.width, p.height, 0, p.format, GL_UNSIGNED_BYTE, p.pixels.data());
 }
 
+// A shared image counts against the texture limit as its decode did: each slot's texture
+// holds its own copy. False when it would go over; the loader then decodes the file again,
+// which refuses it as it refuses any image over the limit.
+bool charge_shared(const decoded_image& image) {
+  Palvento::texture_charge charge;
+  const uint64_t components = image.kind == 'B' ? 3 : image.bpp / 8;
+  if (!Palvento::charge_texture_bytes(uint64_t(image.width) * uint64_t(image.height) * components)) return false;
+  charge.keep();
+  return true;
+}
+
 }  // namespace
 
 void share_decoded_images(bool on) {
@@ -177,10 +194,19 @@ void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
   const std::string name = text_of(BMPFILE);
   if (!Palvento::platform::file_exists(name)) return;
   const decoded_image* image = shared_image('B', name);
+  if (image && !charge_shared(*image)) image = nullptr;
   decoded_image fresh;
   if (!image) {
     Palvento::platform::bitmap_rows bitmap;
-    if (!Palvento::platform::load_bmp_file(name, bitmap).ok) return;
+    Palvento::texture_charge charge;
+    const Palvento::image_result r = Palvento::platform::load_bmp_file(name, bitmap);
+    charge.require_within_limit(slot_name(NUM), name);
+    // Any other refusal makes no texture, silently; a size beyond the cap is said.
+    if (r.reason == Palvento::image_fault::too_large)
+      Palvento::platform::message_box((name + ": " + Palvento::image_too_large_text(r.width, r.height)).c_str(),
+                                      "ERROR", Palvento::platform::MB_OK);
+    if (!r.ok) return;
+    charge.keep();
     // Rows are padded to 4 bytes: swap each row's pixels and step over its padding, so that a
     // bitmap of any width comes out R, G, B.
     const size_t row_bytes = Palvento::platform::bmp_row_bytes(bitmap.width);
@@ -221,6 +247,10 @@ void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
   if (const decoded_image* image = shared_image('T', TGAFILE)) {
     // The decoder's result again: a copy the upload releases as it releases a decoded one.
     Palvento::BYTE* pixels = static_cast<Palvento::BYTE*>(std::malloc(image->pixels.size()));
+    if (pixels && !charge_shared(*image)) {
+      std::free(pixels);
+      pixels = nullptr;
+    }
     if (pixels) {
       std::memcpy(pixels, image->pixels.data(), image->pixels.size());
       entry.IMAGEDATA = pixels;
@@ -232,7 +262,11 @@ void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
       return;
     }
   }
-  if (!Palvento::LOADTGA(entry, TGAFILE)) return;
+  Palvento::texture_charge charge;
+  const bool decoded = Palvento::LOADTGA(entry, TGAFILE);
+  charge.require_within_limit(slot_name(NUM), TGAFILE);
+  if (!decoded) return;
+  charge.keep();
   if (sharing) {
     decoded_image kept;
     kept.name = TGAFILE;
@@ -251,7 +285,10 @@ void LOADTEXTUREPCX(const std::string& PCXFILE, LONGINT NUM) {
   Palvento::require_gl_context("LOADTEXTUREPCX");
   if (!Palvento::platform::file_exists(PCXFILE)) return;
   LONGWORD& entry = TEXTUREMDLVORMPCX[NUM];
+  Palvento::texture_charge charge;
   entry = Palvento::LOADPCX(PCXFILE);
+  charge.require_within_limit(slot_name(NUM), PCXFILE);
+  if (entry) charge.keep();
 }
 
 }  // namespace VORM_Model
