@@ -266,6 +266,7 @@ TEST(TextureLimit, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
       EXPECT_TRUE(entries(slot) == before) << name;
       EXPECT_EQ(Palvento::texture_bytes_decoded(), start) << name;
     }
+}
 
 namespace {
 
