@@ -126,8 +126,9 @@ struct vertex {
 };
 
 // Which of a batch's attributes were fixed when it was compiled; the others come from the
-// current values when the batch is drawn.
-enum attribute_bits : uint8_t { HAS_NORMAL = 1, HAS_COLOR = 2, HAS_TEXCOORD = 4 };
+// current values when the batch is drawn. HAS_SHADE_POSITION: flat shading's expanded vertices
+// carry their provoking vertex's position (ES 2).
+enum attribute_bits : uint8_t { HAS_NORMAL = 1, HAS_COLOR = 2, HAS_TEXCOORD = 4, HAS_SHADE_POSITION = 8 };
 
 // Geometry of one draw: GL_TRIANGLES, GL_LINES or GL_POINTS over vertices of one layout.
 struct batch {
@@ -148,11 +149,15 @@ struct list_command {
 struct display_list {
   std::vector<list_command> commands;
   std::vector<batch> batches;
-  std::vector<float> vertices;     // while compiling; freed once in the buffer
+  std::vector<float> vertices;     // while compiling; on ES 3 freed once in the buffer, on ES 2
+                                   // kept for flat shading's expanded copy
   std::vector<float> positions;    // object-space x, y, z of each batch's vertices, for selection
   std::vector<GLint> batch_offset; // byte offset of each batch's vertices in the buffer
   GLuint buffer = 0;
   unsigned long buffer_bytes = 0;
+  // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
+  mutable GLuint flat_buffer = 0;
+  mutable std::vector<GLint> flat_offset;
   // current values known while compiling (set inside the list so far)
   uint8_t known = 0;
   std::array<float, 3> known_normal{};
@@ -190,6 +195,7 @@ struct context {
   bool inside_begin = false;
   GLenum primitive = 0;
   std::vector<vertex> begun;
+  std::vector<uint8_t> begun_known;  // while compiling: the attributes the list had set at each vertex
 
   // display lists
   std::map<GLuint, std::unique_ptr<display_list>> lists;
@@ -239,6 +245,7 @@ bool make_programs(context& c);
 void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count);
 void draw_batch(context& c, const display_list& list, const batch& b);
 void bind_vertex_layout(context& c, GLuint program_attributes_buffer, uint8_t attributes, GLint offset);
+void free_list_buffers(context& c, display_list& list);
 // Triangles, lines or points of one glBegin primitive, in the order the desktop rasteriser
 // draws them (the provoking vertex last).
 GLenum decompose(GLenum primitive, const std::vector<vertex>& in, std::vector<vertex>& out);

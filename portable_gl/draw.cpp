@@ -1,8 +1,11 @@
 // The draw path: one ES program doing GL 1.1's vertex transform, per-vertex light model
 // (lights, materials, colour material, local viewer, two-sided, GL_NORMALIZE), texture
-// environment and alpha test, fed from the layer's state as uniforms at each draw.
+// environment and alpha test, fed from the layer's state as uniforms at each draw. Flat shading
+// uses a second program: flat outputs on ES 3, vertices expanded to their primitive's provoking
+// vertex on ES 2 (which has no flat outputs).
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,7 +14,7 @@
 
 namespace pgl {
 
-enum attribute_location : GLuint { A_POSITION = 0, A_NORMAL = 1, A_COLOR = 2, A_TEXCOORD = 3 };
+enum attribute_location : GLuint { A_POSITION = 0, A_NORMAL = 1, A_COLOR = 2, A_TEXCOORD = 3, A_SHADE_POSITION = 4 };
 
 
 namespace {
@@ -35,6 +38,14 @@ IN vec3 aPosition;
 IN vec3 aNormal;
 IN vec4 aColor;
 IN vec2 aTexCoord;
+#ifdef SHADE_EXPANDED
+// Flat shading without flat outputs: every vertex carries its primitive's provoking vertex's
+// normal and colour, and its position here, so all of them are lit alike.
+IN vec3 aShadePosition;
+#define SHADE_POSITION aShadePosition
+#else
+#define SHADE_POSITION aPosition
+#endif
 FLAT OUT vec4 vFront;
 FLAT OUT vec4 vBack;
 OUT vec4 vTexCoord;
@@ -89,7 +100,7 @@ void main() {
   gl_PointSize = uPointSize;
   vTexCoord = uTextureMatrix * vec4(aTexCoord, 0.0, 1.0);
   if (uLighting) {
-    vec4 eye = uModelView * position;
+    vec4 eye = uModelView * vec4(SHADE_POSITION, 1.0);
     vec3 n = uNormalMatrix * aNormal;
     if (uNormalize) n = normalize(n);
     vFront = shade(n, eye.xyz, 0);
@@ -142,8 +153,21 @@ std::string header(int es_major, bool vertex, bool flat) {
                : "#version 100\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n"
                  "#define IN varying\n#define FRAG_COLOR gl_FragColor\n#define TEXTURE texture2D\n";
     h += "#define FLAT\n";
+    if (flat) h += "#define SHADE_EXPANDED\n";
   }
   return h;
+}
+
+// Whether a shader compiled or a program linked; prints the driver's log when not.
+template <typename Status, typename Log>
+bool succeeded(GLuint object, GLenum status, Status get_status, Log get_log, const char* what) {
+  GLint ok = 0;
+  get_status(object, status, &ok);
+  if (ok) return true;
+  char log[2048] = {0};
+  get_log(object, sizeof log, nullptr, log);
+  std::fprintf(stderr, "portable GL: %s: %s\n", what, log);
+  return false;
 }
 
 GLuint compile(context& c, GLenum kind, const std::string& source) {
@@ -151,15 +175,9 @@ GLuint compile(context& c, GLenum kind, const std::string& source) {
   const char* text = source.c_str();
   c.es.ShaderSource(shader, 1, &text, nullptr);
   c.es.CompileShader(shader);
-  GLint ok = 0;
-  c.es.GetShaderiv(shader, 0x8B81 /* COMPILE_STATUS */, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    c.es.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "portable GL: shader does not compile: %s\n", log);
-    return 0;
-  }
-  return shader;
+  const bool ok = succeeded(shader, 0x8B81 /* COMPILE_STATUS */, c.es.GetShaderiv, c.es.GetShaderInfoLog,
+                            "shader does not compile");
+  return ok ? shader : 0;
 }
 
 GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
@@ -173,15 +191,10 @@ GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
   c.es.BindAttribLocation(p, A_NORMAL, "aNormal");
   c.es.BindAttribLocation(p, A_COLOR, "aColor");
   c.es.BindAttribLocation(p, A_TEXCOORD, "aTexCoord");
+  c.es.BindAttribLocation(p, A_SHADE_POSITION, "aShadePosition");
   c.es.LinkProgram(p);
-  GLint ok = 0;
-  c.es.GetProgramiv(p, 0x8B82 /* LINK_STATUS */, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    c.es.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "portable GL: program does not link: %s\n", log);
+  if (!succeeded(p, 0x8B82 /* LINK_STATUS */, c.es.GetProgramiv, c.es.GetProgramInfoLog, "program does not link"))
     return 0;
-  }
   auto l = std::make_unique<program_locations>();
   auto at = [&](const char* name) { return c.es.GetUniformLocation(p, name); };
   l->mvp = at("uMVP");
@@ -247,7 +260,7 @@ int color_material_code(GLenum mode) {
 // Uploads the uniforms of the fixed-function state and binds the texture; returns the program.
 void use_state(context& c) {
   const attrib_state& s = c.s;
-  const bool flat = s.shade_model == GL_FLAT && c.flat_program != 0;
+  const bool flat = s.shade_model == GL_FLAT;
   const GLuint program = flat ? c.flat_program : c.program;
   const program_locations& l = flat ? *c.flat_locations : *c.locations;
   c.es.UseProgram(program);
@@ -342,48 +355,83 @@ void use_state(context& c) {
 bool make_programs(context& c) {
   c.program = link(c, false, c.locations);
   if (!c.program) return false;
-  if (c.es_major >= 3) c.flat_program = link(c, true, c.flat_locations);
+  c.flat_program = link(c, true, c.flat_locations);
+  if (!c.flat_program) return false;
   c.es.GenBuffers(1, &c.stream_buffer);
   return true;
 }
 
+bool flat_expanded(const context& c) { return c.es_major < 3 && c.s.shade_model == GL_FLAT; }
+
+GLsizei vertex_floats(uint8_t attributes) {
+  GLsizei n = 3;
+  if (attributes & HAS_NORMAL) n += 3;
+  if (attributes & HAS_COLOR) n += 4;
+  if (attributes & HAS_TEXCOORD) n += 2;
+  if (attributes & HAS_SHADE_POSITION) n += 3;
+  return n;
+}
+
+void expand_flat(GLenum mode, const float* in, GLsizei count, uint8_t attributes, std::vector<float>& out) {
+  const GLsizei group = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
+  const GLsizei n = vertex_floats(attributes);
+  const GLsizei normal_at = 3, color_at = normal_at + ((attributes & HAS_NORMAL) ? 3 : 0);
+  const GLsizei texcoord_at = color_at + ((attributes & HAS_COLOR) ? 4 : 0);
+  out.reserve(out.size() + static_cast<size_t>(count) * (n + 3));
+  for (GLsizei i = 0; i < count; ++i) {
+    const float* v = in + static_cast<size_t>(i) * n;
+    // The provoking vertex: the last of the vertex's triangle or line (decompose puts it there).
+    const GLsizei last = std::min<GLsizei>(i - i % group + group - 1, count - 1);
+    const float* p = in + static_cast<size_t>(last) * n;
+    out.insert(out.end(), v, v + 3);
+    if (attributes & HAS_NORMAL) out.insert(out.end(), p + normal_at, p + normal_at + 3);
+    if (attributes & HAS_COLOR) out.insert(out.end(), p + color_at, p + color_at + 4);
+    if (attributes & HAS_TEXCOORD) out.insert(out.end(), v + texcoord_at, v + texcoord_at + 2);
+    out.insert(out.end(), p, p + 3);
+  }
+}
+
 void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset) {
   c.es.BindBuffer(0x8892 /* ARRAY_BUFFER */, buffer);
-  GLsizei stride = 3;
-  if (attributes & HAS_NORMAL) stride += 3;
-  if (attributes & HAS_COLOR) stride += 4;
-  if (attributes & HAS_TEXCOORD) stride += 2;
-  stride *= sizeof(float);
+  const GLsizei stride = vertex_floats(attributes) * static_cast<GLsizei>(sizeof(float));
   auto at = [&](GLint floats) { return reinterpret_cast<const void*>(static_cast<intptr_t>(offset + floats * sizeof(float))); };
   GLint next = 0;
   c.es.EnableVertexAttribArray(A_POSITION);
   c.es.VertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(next));
   next += 3;
   const attrib_state& s = c.s;
-  if (attributes & HAS_NORMAL) {
-    c.es.EnableVertexAttribArray(A_NORMAL);
-    c.es.VertexAttribPointer(A_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, at(next));
-    next += 3;
-  } else {
-    c.es.DisableVertexAttribArray(A_NORMAL);
-    c.es.VertexAttrib4f(A_NORMAL, s.normal[0], s.normal[1], s.normal[2], 1);
-  }
-  if (attributes & HAS_COLOR) {
-    c.es.EnableVertexAttribArray(A_COLOR);
-    c.es.VertexAttribPointer(A_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(next));
-    next += 4;
-  } else {
-    c.es.DisableVertexAttribArray(A_COLOR);
-    c.es.VertexAttrib4f(A_COLOR, s.color[0], s.color[1], s.color[2], s.color[3]);
-  }
-  if (attributes & HAS_TEXCOORD) {
-    c.es.EnableVertexAttribArray(A_TEXCOORD);
-    c.es.VertexAttribPointer(A_TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, at(next));
-  } else {
-    c.es.DisableVertexAttribArray(A_TEXCOORD);
-    c.es.VertexAttrib4f(A_TEXCOORD, s.texcoord[0], s.texcoord[1], 0, 1);
-  }
+  // Each attribute from the buffer, or, where the vertices do not carry it, the current value.
+  auto attribute = [&](uint8_t bit, GLuint location, GLint size, const float* current) {
+    if (attributes & bit) {
+      c.es.EnableVertexAttribArray(location);
+      c.es.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, at(next));
+      next += size;
+    } else {
+      c.es.DisableVertexAttribArray(location);
+      c.es.VertexAttrib4f(location, current[0], current[1], size > 2 ? current[2] : 0, size > 3 ? current[3] : 1);
+    }
+  };
+  const float origin[3] = {0, 0, 0};
+  attribute(HAS_NORMAL, A_NORMAL, 3, s.normal.data());
+  attribute(HAS_COLOR, A_COLOR, 4, s.color.data());
+  attribute(HAS_TEXCOORD, A_TEXCOORD, 2, s.texcoord.data());
+  attribute(HAS_SHADE_POSITION, A_SHADE_POSITION, 3, origin);
 }
+
+namespace {
+
+// Streams interleaved vertices of the given layout and draws them with the program in use.
+void stream_draw(context& c, GLenum mode, const float* data, GLsizei count, uint8_t attributes) {
+  c.es.BindBuffer(0x8892, c.stream_buffer);
+  c.es.BufferData(0x8892, static_cast<long>(count * vertex_floats(attributes) * sizeof(float)), data,
+                  0x88E0 /* STREAM_DRAW */);
+  bind_vertex_layout(c, c.stream_buffer, attributes, 0);
+  c.es.DrawArrays(mode, 0, count);
+}
+
+constexpr uint8_t ALL_ATTRIBUTES = HAS_NORMAL | HAS_COLOR | HAS_TEXCOORD;
+
+}  // namespace
 
 void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count) {
   if (count == 0) return;
@@ -396,14 +444,15 @@ void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count
     data.insert(data.end(), {v.position[0], v.position[1], v.position[2], v.normal[0], v.normal[1], v.normal[2],
                              v.color[0], v.color[1], v.color[2], v.color[3], v.texcoord[0], v.texcoord[1]});
   }
-  c.es.BindBuffer(0x8892, c.stream_buffer);
-  c.es.BufferData(0x8892, static_cast<long>(data.size() * sizeof(float)), data.data(), 0x88E0 /* STREAM_DRAW */);
-  bind_vertex_layout(c, c.stream_buffer, HAS_NORMAL | HAS_COLOR | HAS_TEXCOORD, 0);
-  c.es.DrawArrays(mode, 0, static_cast<GLsizei>(count));
+  const GLsizei n = static_cast<GLsizei>(count);
+  if (!flat_expanded(c)) return stream_draw(c, mode, data.data(), n, ALL_ATTRIBUTES);
+  std::vector<float> expanded;
+  expand_flat(mode, data.data(), n, ALL_ATTRIBUTES, expanded);
+  stream_draw(c, mode, expanded.data(), n, ALL_ATTRIBUTES | HAS_SHADE_POSITION);
 }
 
 void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1, float y1, float z, bool bitmap) {
-  const bool flat = c.s.shade_model == GL_FLAT && c.flat_program != 0;
+  const bool flat = c.s.shade_model == GL_FLAT;
   const program_locations& l = flat ? *c.flat_locations : *c.locations;
   use_state(c);
   // Window coordinates straight to the ES viewport's corner, unclipped by the GL viewport.
@@ -432,14 +481,12 @@ void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1,
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const vec4& rc = c.s.raster_color;
-  const float quad[] = {x0, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 0,
-                        x1, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 0,
-                        x0, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 1,
-                        x1, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 1};
-  c.es.BindBuffer(0x8892, c.stream_buffer);
-  c.es.BufferData(0x8892, sizeof quad, quad, 0x88E0);
-  bind_vertex_layout(c, c.stream_buffer, HAS_NORMAL | HAS_COLOR | HAS_TEXCOORD, 0);
-  c.es.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  // One colour for the whole image, and unlit: the shading model and its expansion change nothing.
+  const float quad[] = {x0, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 0, x0, y0, z,
+                        x1, y0, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 0, x1, y0, z,
+                        x0, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 0, 1, x0, y1, z,
+                        x1, y1, z, 0, 0, 0, rc[0], rc[1], rc[2], rc[3], 1, 1, x1, y1, z};
+  stream_draw(c, GL_TRIANGLE_STRIP, quad, 4, ALL_ATTRIBUTES | HAS_SHADE_POSITION);
   const attrib_state& s = c.s;
   c.es.Viewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
   c.es.DepthRangef(static_cast<float>(s.depth_near), static_cast<float>(s.depth_far));
@@ -448,10 +495,40 @@ void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1,
   if (it != c.textures.end()) c.es.BindTexture(GL_TEXTURE_2D, it->second.es_name);
 }
 
+namespace {
+
+// The list's vertices expanded for flat shading (ES 2), made at its first flat draw.
+void make_flat_buffer(context& c, const display_list& list) {
+  std::vector<float> expanded;
+  list.flat_offset.clear();
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const batch& b = list.batches[i];
+    list.flat_offset.push_back(static_cast<GLint>(expanded.size() * sizeof(float)));
+    expand_flat(b.mode, list.vertices.data() + list.batch_offset[i] / sizeof(float), b.count, b.attributes, expanded);
+  }
+  c.es.GenBuffers(1, &list.flat_buffer);
+  c.es.BindBuffer(0x8892, list.flat_buffer);
+  c.es.BufferData(0x8892, static_cast<long>(expanded.size() * sizeof(float)), expanded.data(), 0x88E4 /* STATIC_DRAW */);
+}
+
+}  // namespace
+
 void draw_batch(context& c, const display_list& list, const batch& b) {
   use_state(c);
-  bind_vertex_layout(c, list.buffer, b.attributes, list.batch_offset[&b - list.batches.data()]);
+  const size_t index = static_cast<size_t>(&b - list.batches.data());
+  if (flat_expanded(c)) {
+    if (!list.flat_buffer) make_flat_buffer(c, list);
+    bind_vertex_layout(c, list.flat_buffer, b.attributes | HAS_SHADE_POSITION, list.flat_offset[index]);
+  } else {
+    bind_vertex_layout(c, list.buffer, b.attributes, list.batch_offset[index]);
+  }
   c.es.DrawArrays(b.mode, 0, b.count);
+}
+
+void free_list_buffers(context& c, display_list& list) {
+  if (list.buffer) c.es.DeleteBuffers(1, &list.buffer);
+  if (list.flat_buffer) c.es.DeleteBuffers(1, &list.flat_buffer);
+  list.buffer = list.flat_buffer = 0;
 }
 
 }  // namespace pgl

@@ -100,7 +100,7 @@ void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range) {
   for (GLuint n = list; n < list + static_cast<GLuint>(range); ++n) {
     auto it = c->lists.find(n);
     if (it == c->lists.end()) continue;
-    if (it->second && it->second->buffer) c->es.DeleteBuffers(1, &it->second->buffer);
+    if (it->second) free_list_buffers(*c, *it->second);
     c->lists.erase(it);
   }
 }
@@ -141,10 +141,11 @@ void GLAPIENTRY glEndList(void) {
     list->buffer_bytes = list->vertices.size() * sizeof(float);
     c->es.BufferData(0x8892, static_cast<long>(list->buffer_bytes), list->vertices.data(), 0x88E4 /* STATIC_DRAW */);
   }
-  list->vertices = {};
+  if (c->es_major >= 3) list->vertices = {};
+  else list->vertices.shrink_to_fit();
   list->positions.shrink_to_fit();
   auto& slot = c->lists[c->compiling_name];
-  if (slot && slot->buffer) c->es.DeleteBuffers(1, &slot->buffer);
+  if (slot) free_list_buffers(*c, *slot);
   slot = std::move(list);
   c->compiling_name = 0;
   c->compiling_mode = 0;
