@@ -131,11 +131,17 @@ struct vertex {
 enum attribute_bits : uint8_t { HAS_NORMAL = 1, HAS_COLOR = 2, HAS_TEXCOORD = 4, HAS_SHADE_POSITION = 8 };
 
 // Geometry of one draw: GL_TRIANGLES, GL_LINES or GL_POINTS over vertices of one layout.
+// While its list is compiled, `count` vertices as they came (at batch_offset); once compiled,
+// `count` indices from `first` into the list's index buffer, over vertices stored once each.
 struct batch {
   GLenum mode = GL_TRIANGLES;
-  uint8_t attributes = 0;
-  GLint first = 0;  // in vertices of the list's buffer
+  uint8_t attributes = 0;  // carried by each vertex
+  uint8_t constants = 0;   // the same at every vertex: drawn from `constant`, not stored per vertex
+  vertex constant{};
+  GLint first = 0;
   GLsizei count = 0;
+  GLint vertex_offset = 0;   // compiled: byte offset of the batch's vertices in the buffer
+  GLint first_position = 0;  // compiled: its first vertex in the list's positions
 };
 
 struct display_list;
@@ -149,11 +155,12 @@ struct list_command {
 struct display_list {
   std::vector<list_command> commands;
   std::vector<batch> batches;
-  std::vector<float> vertices;     // while compiling; on ES 3 freed once in the buffer, on ES 2
-                                   // kept for flat shading's expanded copy
-  std::vector<float> positions;    // object-space x, y, z of each batch's vertices, for selection
-  std::vector<GLint> batch_offset; // byte offset of each batch's vertices in the buffer
-  GLuint buffer = 0;
+  std::vector<float> vertices;     // while compiling, as they came; compiled, the buffer's
+                                   // contents, kept on ES 2 only (for flat shading's copy)
+  std::vector<GLint> batch_offset; // while compiling: byte offset of each batch's vertices
+  std::vector<float> positions;    // compiled: object-space x, y, z of each vertex, for selection
+  std::vector<GLushort> indices;   // compiled: the index buffer's contents, for selection
+  GLuint buffer = 0, index_buffer = 0;
   unsigned long buffer_bytes = 0;
   // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
   mutable GLuint flat_buffer = 0;
@@ -244,7 +251,13 @@ bool record(std::function<void()> run);
 bool make_programs(context& c);
 void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count);
 void draw_batch(context& c, const display_list& list, const batch& b);
-void bind_vertex_layout(context& c, GLuint program_attributes_buffer, uint8_t attributes, GLint offset);
+// Points the program's attributes at `buffer` (from byte `offset`) for those in `attributes`;
+// the others take the batch's constants where it has them, else the current values.
+void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset, const batch* from = nullptr);
+GLsizei vertex_floats(uint8_t attributes);
+// Packs a compiled list: constant attributes out of its vertices, each vertex stored once, drawn
+// by 16-bit indices (batches split where they would need more).
+void pack_list(display_list& list);
 void free_list_buffers(context& c, display_list& list);
 // Triangles, lines or points of one glBegin primitive, in the order the desktop rasteriser
 // draws them (the provoking vertex last).

@@ -391,7 +391,7 @@ void expand_flat(GLenum mode, const float* in, GLsizei count, uint8_t attributes
   }
 }
 
-void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset) {
+void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset, const batch* from) {
   c.es.BindBuffer(0x8892 /* ARRAY_BUFFER */, buffer);
   const GLsizei stride = vertex_floats(attributes) * static_cast<GLsizei>(sizeof(float));
   auto at = [&](GLint floats) { return reinterpret_cast<const void*>(static_cast<intptr_t>(offset + floats * sizeof(float))); };
@@ -400,7 +400,8 @@ void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint off
   c.es.VertexAttribPointer(A_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(next));
   next += 3;
   const attrib_state& s = c.s;
-  // Each attribute from the buffer, or, where the vertices do not carry it, the current value.
+  // Each attribute from the buffer, or, where the vertices do not carry it, the batch's constant
+  // or the current value.
   auto attribute = [&](uint8_t bit, GLuint location, GLint size, const float* current) {
     if (attributes & bit) {
       c.es.EnableVertexAttribArray(location);
@@ -412,9 +413,11 @@ void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint off
     }
   };
   const float origin[3] = {0, 0, 0};
-  attribute(HAS_NORMAL, A_NORMAL, 3, s.normal.data());
-  attribute(HAS_COLOR, A_COLOR, 4, s.color.data());
-  attribute(HAS_TEXCOORD, A_TEXCOORD, 2, s.texcoord.data());
+  const uint8_t constants = from ? from->constants : 0;
+  const vertex* k = from ? &from->constant : nullptr;
+  attribute(HAS_NORMAL, A_NORMAL, 3, (constants & HAS_NORMAL) ? k->normal.data() : s.normal.data());
+  attribute(HAS_COLOR, A_COLOR, 4, (constants & HAS_COLOR) ? k->color.data() : s.color.data());
+  attribute(HAS_TEXCOORD, A_TEXCOORD, 2, (constants & HAS_TEXCOORD) ? k->texcoord.data() : s.texcoord.data());
   attribute(HAS_SHADE_POSITION, A_SHADE_POSITION, 3, origin);
 }
 
@@ -497,14 +500,22 @@ void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1,
 
 namespace {
 
-// The list's vertices expanded for flat shading (ES 2), made at its first flat draw.
+// The list's vertices expanded for flat shading (ES 2), made at its first flat draw: each
+// batch's triangles (or lines) with their own vertices again, those carrying the provoking
+// vertex's values.
 void make_flat_buffer(context& c, const display_list& list) {
-  std::vector<float> expanded;
+  std::vector<float> expanded, drawn;
   list.flat_offset.clear();
-  for (size_t i = 0; i < list.batches.size(); ++i) {
-    const batch& b = list.batches[i];
+  for (const batch& b : list.batches) {
     list.flat_offset.push_back(static_cast<GLint>(expanded.size() * sizeof(float)));
-    expand_flat(b.mode, list.vertices.data() + list.batch_offset[i] / sizeof(float), b.count, b.attributes, expanded);
+    const GLsizei n = vertex_floats(b.attributes);
+    const float* vertices = list.vertices.data() + b.vertex_offset / sizeof(float);
+    drawn.clear();
+    for (GLsizei i = 0; i < b.count; ++i) {
+      const float* v = vertices + static_cast<size_t>(list.indices[b.first + i]) * n;
+      drawn.insert(drawn.end(), v, v + n);
+    }
+    expand_flat(b.mode, drawn.data(), b.count, b.attributes, expanded);
   }
   c.es.GenBuffers(1, &list.flat_buffer);
   c.es.BindBuffer(0x8892, list.flat_buffer);
@@ -515,20 +526,24 @@ void make_flat_buffer(context& c, const display_list& list) {
 
 void draw_batch(context& c, const display_list& list, const batch& b) {
   use_state(c);
-  const size_t index = static_cast<size_t>(&b - list.batches.data());
   if (flat_expanded(c)) {
     if (!list.flat_buffer) make_flat_buffer(c, list);
-    bind_vertex_layout(c, list.flat_buffer, b.attributes | HAS_SHADE_POSITION, list.flat_offset[index]);
-  } else {
-    bind_vertex_layout(c, list.buffer, b.attributes, list.batch_offset[index]);
+    const size_t index = static_cast<size_t>(&b - list.batches.data());
+    bind_vertex_layout(c, list.flat_buffer, b.attributes | HAS_SHADE_POSITION, list.flat_offset[index], &b);
+    c.es.DrawArrays(b.mode, 0, b.count);
+    return;
   }
-  c.es.DrawArrays(b.mode, 0, b.count);
+  bind_vertex_layout(c, list.buffer, b.attributes, b.vertex_offset, &b);
+  c.es.BindBuffer(0x8893 /* ELEMENT_ARRAY_BUFFER */, list.index_buffer);
+  c.es.DrawElements(b.mode, b.count, GL_UNSIGNED_SHORT,
+                    reinterpret_cast<const void*>(static_cast<intptr_t>(b.first * sizeof(GLushort))));
 }
 
 void free_list_buffers(context& c, display_list& list) {
   if (list.buffer) c.es.DeleteBuffers(1, &list.buffer);
+  if (list.index_buffer) c.es.DeleteBuffers(1, &list.index_buffer);
   if (list.flat_buffer) c.es.DeleteBuffers(1, &list.flat_buffer);
-  list.buffer = list.flat_buffer = 0;
+  list.buffer = list.index_buffer = list.flat_buffer = 0;
 }
 
 }  // namespace pgl

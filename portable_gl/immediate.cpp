@@ -101,7 +101,6 @@ void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertic
     batch b;
     b.mode = mode;
     b.attributes = attributes;
-    b.first = static_cast<GLint>(list.positions.size() / 3);
     list.batches.push_back(b);
     list.batch_offset.push_back(static_cast<GLint>(list.vertices.size() * sizeof(float)));
     list_command command;
@@ -114,7 +113,6 @@ void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertic
     if (attributes & HAS_NORMAL) list.vertices.insert(list.vertices.end(), v.normal.begin(), v.normal.end());
     if (attributes & HAS_COLOR) list.vertices.insert(list.vertices.end(), v.color.begin(), v.color.end());
     if (attributes & HAS_TEXCOORD) list.vertices.insert(list.vertices.end(), {v.texcoord[0], v.texcoord[1]});
-    list.positions.insert(list.positions.end(), {v.position[0], v.position[1], v.position[2]});
   }
   b.count += static_cast<GLsizei>(vertices.size());
 }
