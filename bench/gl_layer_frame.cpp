@@ -4,8 +4,8 @@
 // OpenGL and on the portable GL layer and runs the two alternately, so that each row compares
 // the layer with the driver's own GL 1.1 in the same run.
 //
-// A list's memory is the growth of the process while the same model is built into COPIES slots
-// more, divided by COPIES (one copy is built first, so that what the driver makes once per
+// A list's memory is the growth of the process while the same model is built into more slots
+// (16 copies, 8 of the maximal model), divided by their number (one copy is built first, so that what the driver makes once per
 // context is not counted): "heap" counts the bytes allocated and not freed (malloc'd and mapped;
 // it holds the driver's buffers, ours and the lists' recorded commands), "rss" the resident
 // memory after the freed pages have been given back.
@@ -32,7 +32,6 @@ namespace {
 constexpr LONGINT MAXIMAL_SLOT = 100;
 // Slots of the copies whose lists are measured (the showcase's cars hold 0 to 27).
 constexpr LONGINT FIRST_COPY = 30;
-constexpr int COPIES = 16;
 
 void start_showcase_window() {
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
@@ -97,8 +96,9 @@ void BM_FrameMaximal(benchmark::State& state) { frames(state, true); }
 BENCHMARK(BM_FrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The lists of one model (a piece of the showcase's first car, loaded as the showcase loads
-// it, or the maximal model when `piece` is -1), built into COPIES slots; the time is one copy's.
+// it, or the maximal model when `piece` is -1), built into `copies` slots.
 void BM_ListMemory(benchmark::State& state, int piece) {
+  const int copies = piece < 0 ? 8 : 16;
   testsupport::MessageBoxRecorder quiet;
   start_showcase_window();
   OPENGL_CREATELIST();
@@ -107,15 +107,15 @@ void BM_ListMemory(benchmark::State& state, int piece) {
     source = MAXIMAL_SLOT;
     bench::fill_maximal_model(MAXIMAL_SLOT);
   }
-  for (LONGINT k = 0; k <= COPIES; ++k) VORM_Model::VORMMDL[FIRST_COPY + k] = VORM_Model::VORMMDL[source];
-  VORM_Model::BUILDMODELVORM(FIRST_COPY + COPIES);
+  for (LONGINT k = 0; k <= copies; ++k) VORM_Model::VORMMDL[FIRST_COPY + k] = VORM_Model::VORMMDL[source];
+  VORM_Model::BUILDMODELVORM(FIRST_COPY + copies);
   glFinish();
   for (auto _ : state) {
     const double heap = heap_bytes(), resident = resident_bytes();
-    for (LONGINT k = 0; k < COPIES; ++k) VORM_Model::BUILDMODELVORM(FIRST_COPY + k);
+    for (LONGINT k = 0; k < copies; ++k) VORM_Model::BUILDMODELVORM(FIRST_COPY + k);
     glFinish();
-    state.counters["heap"] = (heap_bytes() - heap) / COPIES;
-    state.counters["rss"] = (resident_bytes() - resident) / COPIES;
+    state.counters["heap"] = (heap_bytes() - heap) / copies;
+    state.counters["rss"] = (resident_bytes() - resident) / copies;
   }
   DELETEGLTEXT();
   close_window();

@@ -183,6 +183,7 @@ struct program_locations {
   GLint light_ambient, light_diffuse, light_specular, light_position, spot_direction, spot, attenuation;
   GLint material, shininess, texturing, env_mode, env_color, texture_alpha, alpha_func, alpha_ref, point_size,
       sampler, bitmap;
+  std::vector<std::vector<uint8_t>> uploaded;  // by location: the values the program holds
 };
 
 struct context {
@@ -231,6 +232,7 @@ struct context {
 
   // the ES drawing side
   GLuint program = 0, flat_program = 0;
+  GLuint used_program = 0;  // the ES program last made current by the draw path
   std::unique_ptr<program_locations> locations, flat_locations;
   GLuint stream_buffer = 0;
   GLuint pixel_texture = 0;  // glDrawPixels and glBitmap images

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "context.h"
@@ -257,34 +258,64 @@ int color_material_code(GLenum mode) {
   }
 }
 
-// Uploads the uniforms of the fixed-function state and binds the texture; returns the program.
+// Uniform uploads skipped when the program already holds the same values (each program keeps
+// what it was last given), so that draws under unchanged state cost the driver no new constants.
+bool unchanged(program_locations& l, GLint location, const void* data, size_t bytes) {
+  if (location < 0) return true;
+  if (l.uploaded.size() <= static_cast<size_t>(location)) l.uploaded.resize(location + 1);
+  std::vector<uint8_t>& held = l.uploaded[location];
+  if (held.size() == bytes && std::memcmp(held.data(), data, bytes) == 0) return true;
+  held.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+  return false;
+}
+void uniform1i(context& c, program_locations& l, GLint at, GLint v) {
+  if (!unchanged(l, at, &v, sizeof v)) c.es.Uniform1i(at, v);
+}
+void uniform1f(context& c, program_locations& l, GLint at, GLfloat v) {
+  if (!unchanged(l, at, &v, sizeof v)) c.es.Uniform1f(at, v);
+}
+template <int N>
+void uniform_fv(context& c, program_locations& l, GLint at, GLsizei count, const GLfloat* v) {
+  if (unchanged(l, at, v, sizeof(GLfloat) * N * count)) return;
+  if constexpr (N == 2) c.es.Uniform2fv(at, count, v);
+  else if constexpr (N == 3) c.es.Uniform3fv(at, count, v);
+  else if constexpr (N == 4) c.es.Uniform4fv(at, count, v);
+  else if constexpr (N == 9) c.es.UniformMatrix3fv(at, count, GL_FALSE, v);
+  else c.es.UniformMatrix4fv(at, count, GL_FALSE, v);
+}
+
+// Makes the program of the shading model current with the fixed-function state's uniforms, and
+// binds the texture.
 void use_state(context& c) {
   const attrib_state& s = c.s;
   const bool flat = s.shade_model == GL_FLAT;
   const GLuint program = flat ? c.flat_program : c.program;
-  const program_locations& l = flat ? *c.flat_locations : *c.locations;
-  c.es.UseProgram(program);
+  program_locations& l = flat ? *c.flat_locations : *c.locations;
+  if (c.used_program != program) {
+    c.es.UseProgram(program);
+    c.used_program = program;
+  }
   const mat4& mv = c.modelview.back();
   const mat4 mvp = multiply(c.projection.back(), mv);
-  c.es.UniformMatrix4fv(l.mvp, 1, GL_FALSE, mvp.data());
-  c.es.UniformMatrix4fv(l.texture_matrix, 1, GL_FALSE, c.texture.back().data());
-  c.es.Uniform1i(l.lighting, s.lighting);
-  c.es.Uniform1f(l.point_size, s.point_size);
+  uniform_fv<16>(c, l, l.mvp, 1, mvp.data());
+  uniform_fv<16>(c, l, l.texture_matrix, 1, c.texture.back().data());
+  uniform1i(c, l, l.lighting, s.lighting);
+  uniform1f(c, l, l.point_size, s.point_size);
   if (s.lighting) {
-    c.es.UniformMatrix4fv(l.modelview, 1, GL_FALSE, mv.data());
+    uniform_fv<16>(c, l, l.modelview, 1, mv.data());
     mat4 inverse;
     if (!invert(mv, inverse)) inverse = identity();
     // The normal matrix: the inverse's upper 3x3, transposed.
     float n[9];
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) n[col * 3 + row] = inverse[row * 4 + col];
-    c.es.UniformMatrix3fv(l.normal_matrix, 1, GL_FALSE, n);
-    c.es.Uniform1i(l.normalize, s.normalize);
-    c.es.Uniform1i(l.two_side, s.two_side);
-    c.es.Uniform1i(l.local_viewer, s.local_viewer);
-    c.es.Uniform1i(l.color_material, s.color_material ? color_material_code(s.color_material_mode) : 0);
-    c.es.Uniform1i(l.color_material_faces, s.color_material_face == GL_FRONT ? 1 : s.color_material_face == GL_BACK ? 2 : 3);
-    c.es.Uniform4fv(l.model_ambient, 1, s.model_ambient.data());
+    uniform_fv<9>(c, l, l.normal_matrix, 1, n);
+    uniform1i(c, l, l.normalize, s.normalize);
+    uniform1i(c, l, l.two_side, s.two_side);
+    uniform1i(c, l, l.local_viewer, s.local_viewer);
+    uniform1i(c, l, l.color_material, s.color_material ? color_material_code(s.color_material_mode) : 0);
+    uniform1i(c, l, l.color_material_faces, s.color_material_face == GL_FRONT ? 1 : s.color_material_face == GL_BACK ? 2 : 3);
+    uniform_fv<4>(c, l, l.model_ambient, 1, s.model_ambient.data());
     float amb[32], dif[32], spe[32], pos[32], dir[24], spot[16], att[24];
     int count = 0;
     for (const light& li : s.lights) {
@@ -305,15 +336,15 @@ void use_state(context& c) {
       att[count * 3 + 2] = li.quadratic;
       ++count;
     }
-    c.es.Uniform1i(l.light_count, count);
+    uniform1i(c, l, l.light_count, count);
     if (count) {
-      c.es.Uniform4fv(l.light_ambient, count, amb);
-      c.es.Uniform4fv(l.light_diffuse, count, dif);
-      c.es.Uniform4fv(l.light_specular, count, spe);
-      c.es.Uniform4fv(l.light_position, count, pos);
-      c.es.Uniform3fv(l.spot_direction, count, dir);
-      c.es.Uniform2fv(l.spot, count, spot);
-      c.es.Uniform3fv(l.attenuation, count, att);
+      uniform_fv<4>(c, l, l.light_ambient, count, amb);
+      uniform_fv<4>(c, l, l.light_diffuse, count, dif);
+      uniform_fv<4>(c, l, l.light_specular, count, spe);
+      uniform_fv<4>(c, l, l.light_position, count, pos);
+      uniform_fv<3>(c, l, l.spot_direction, count, dir);
+      uniform_fv<2>(c, l, l.spot, count, spot);
+      uniform_fv<3>(c, l, l.attenuation, count, att);
     }
     float materials[32];
     const material* faces[2] = {&s.front, &s.back};
@@ -326,28 +357,28 @@ void use_state(context& c) {
         materials[f * 16 + 12 + k] = m.emission[k];
       }
     }
-    c.es.Uniform4fv(l.material, 8, materials);
+    uniform_fv<4>(c, l, l.material, 8, materials);
     const float shininess[2] = {s.front.shininess, s.back.shininess};
-    c.es.Uniform2fv(l.shininess, 1, shininess);
+    uniform_fv<2>(c, l, l.shininess, 1, shininess);
   }
   bool texturing = false;
   if (s.texture_2d) {
     auto it = c.textures.find(s.bound_texture_2d);
     if (it != c.textures.end() && it->second.width > 0 && it->second.height > 0) {
       texturing = true;
-      c.es.Uniform1i(l.texture_alpha, it->second.has_alpha);
+      uniform1i(c, l, l.texture_alpha, it->second.has_alpha);
       c.es.BindTexture(GL_TEXTURE_2D, it->second.es_name);
     }
   }
-  c.es.Uniform1i(l.texturing, texturing);
-  c.es.Uniform1i(l.bitmap, 0);
+  uniform1i(c, l, l.texturing, texturing);
+  uniform1i(c, l, l.bitmap, 0);
   if (texturing) {
     const int env = s.tex_env_mode == GL_REPLACE ? 1 : s.tex_env_mode == GL_DECAL ? 2 : s.tex_env_mode == GL_BLEND ? 3 : 0;
-    c.es.Uniform1i(l.env_mode, env);
-    c.es.Uniform4fv(l.env_color, 1, s.tex_env_color.data());
+    uniform1i(c, l, l.env_mode, env);
+    uniform_fv<4>(c, l, l.env_color, 1, s.tex_env_color.data());
   }
-  c.es.Uniform1i(l.alpha_func, s.alpha_test ? alpha_code(s.alpha_func) : 0);
-  c.es.Uniform1f(l.alpha_ref, s.alpha_ref);
+  uniform1i(c, l, l.alpha_func, s.alpha_test ? alpha_code(s.alpha_func) : 0);
+  uniform1f(c, l, l.alpha_ref, s.alpha_ref);
 }
 
 }  // namespace
@@ -456,7 +487,7 @@ void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count
 
 void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1, float y1, float z, bool bitmap) {
   const bool flat = c.s.shade_model == GL_FLAT;
-  const program_locations& l = flat ? *c.flat_locations : *c.locations;
+  program_locations& l = flat ? *c.flat_locations : *c.locations;
   use_state(c);
   // Window coordinates straight to the ES viewport's corner, unclipped by the GL viewport.
   const float limit = static_cast<float>(c.es_viewport_limit);
@@ -470,14 +501,14 @@ void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1,
   m[12] = -1;
   m[13] = -1;
   m[14] = -1;
-  c.es.UniformMatrix4fv(l.mvp, 1, GL_FALSE, m.data());
+  uniform_fv<16>(c, l, l.mvp, 1, m.data());
   const mat4 id = identity();
-  c.es.UniformMatrix4fv(l.texture_matrix, 1, GL_FALSE, id.data());
-  c.es.Uniform1i(l.lighting, 0);
-  c.es.Uniform1i(l.texturing, 1);
-  c.es.Uniform1i(l.texture_alpha, 1);
-  c.es.Uniform1i(l.env_mode, bitmap ? 0 : 1);
-  c.es.Uniform1i(l.bitmap, bitmap);
+  uniform_fv<16>(c, l, l.texture_matrix, 1, id.data());
+  uniform1i(c, l, l.lighting, 0);
+  uniform1i(c, l, l.texturing, 1);
+  uniform1i(c, l, l.texture_alpha, 1);
+  uniform1i(c, l, l.env_mode, bitmap ? 0 : 1);
+  uniform1i(c, l, l.bitmap, bitmap);
   c.es.BindTexture(GL_TEXTURE_2D, texture);
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
