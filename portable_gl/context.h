@@ -176,13 +176,12 @@ struct saved_attrib {
   attrib_state state;
 };
 
-// Uniform locations of a layer program.
+// Uniform locations of a layer program (-1: absent).
 struct program_locations {
-  GLint mvp, modelview, normal_matrix, texture_matrix, lighting, normalize, two_side, local_viewer;
-  GLint color_material, color_material_faces, model_ambient, light_count;
-  GLint light_ambient, light_diffuse, light_specular, light_position, spot_direction, spot, attenuation;
-  GLint material, shininess, texturing, env_mode, env_color, texture_alpha, alpha_func, alpha_ref, point_size,
-      sampler, bitmap;
+  GLint mvp = -1, modelview = -1, normal_matrix = -1, texture_matrix = -1, model_ambient = -1;
+  GLint light_ambient = -1, light_diffuse = -1, light_specular = -1, light_position = -1, spot_direction = -1,
+        spot = -1, attenuation = -1;
+  GLint material = -1, shininess = -1, env_color = -1, alpha_ref = -1, point_size = -1, sampler = -1;
   std::vector<std::vector<uint8_t>> uploaded;  // by location: the values the program holds
 };
 
@@ -231,9 +230,13 @@ struct context {
   GLenum feedback_type = GL_3D;
 
   // the ES drawing side
-  GLuint program = 0, flat_program = 0;
-  GLuint used_program = 0;  // the ES program last made current by the draw path
-  std::unique_ptr<program_locations> locations, flat_locations;
+  // The draw path's programs, one per variant of the fixed-function switches (by its key).
+  struct program_entry {
+    GLuint program = 0;
+    std::unique_ptr<program_locations> locations;
+  };
+  std::map<uint32_t, program_entry> programs;
+  GLuint used_program = 0;  // the ES program last made current
   GLuint stream_buffer = 0;
   GLuint pixel_texture = 0;  // glDrawPixels and glBitmap images
   GLuint depth_program = 0;  // reads the depth buffer back as colours (ES 3)

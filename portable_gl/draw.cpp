@@ -23,11 +23,7 @@ namespace {
 const char* VERTEX_BODY = R"(
 uniform mat4 uMVP, uModelView, uTextureMatrix;
 uniform mat3 uNormalMatrix;
-uniform bool uLighting, uNormalize, uTwoSide, uLocalViewer;
-uniform int uColorMaterial;       // 0 none, 1 ambient, 2 diffuse, 3 both, 4 specular, 5 emission
-uniform int uColorMaterialFaces;  // 1 front, 2 back, 3 both
 uniform vec4 uModelAmbient;
-uniform int uLightCount;
 uniform vec4 uLightAmbient[8], uLightDiffuse[8], uLightSpecular[8], uLightPosition[8];
 uniform vec3 uSpotDirection[8];
 uniform vec2 uSpot[8];            // exponent, cosine of the cut-off (-1: no cone)
@@ -114,10 +110,7 @@ void main() {
 )";
 
 const char* FRAGMENT_BODY = R"(
-uniform bool uTexturing, uTextureAlpha, uBitmap;
-uniform int uEnvMode;     // 0 modulate, 1 replace, 2 decal, 3 blend
 uniform vec4 uEnvColor;
-uniform int uAlphaFunc;   // 0 always, 1 never, 2 less, 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal
 uniform float uAlphaRef;
 uniform sampler2D uSampler;
 FLAT IN vec4 vFront;
@@ -142,6 +135,46 @@ void main() {
   FRAG_COLOR = c;
 }
 )";
+
+// The switches of the fixed-function state a program is made for, constants in its source (the
+// driver then compiles only the path they take): flat or smooth shading; lighting with its
+// lights, colour material, two sides and local viewer; the texture environment; the alpha test.
+struct variant {
+  bool flat = false, lighting = false, normalize = false, two_side = false, local_viewer = false;
+  int color_material = 0;        // 0 none, 1 ambient, 2 diffuse, 3 both, 4 specular, 5 emission
+  int color_material_faces = 3;  // 1 front, 2 back, 3 both
+  int light_count = 0;
+  bool texturing = false, texture_alpha = false, bitmap = false;
+  int env_mode = 0;    // 0 modulate, 1 replace, 2 decal, 3 blend
+  int alpha_func = 0;  // 0 always, 1 never, 2 less, 3 lequal, 4 equal, 5 gequal, 6 greater, 7 notequal
+
+  uint32_t key() const {
+    uint32_t k = 0;
+    for (bool b : {flat, lighting, normalize, two_side, local_viewer, texturing, texture_alpha, bitmap}) k = k << 1 | b;
+    k = k << 3 | static_cast<uint32_t>(color_material);
+    k = k << 2 | static_cast<uint32_t>(color_material_faces);
+    k = k << 4 | static_cast<uint32_t>(light_count);
+    k = k << 2 | static_cast<uint32_t>(env_mode);
+    return k << 3 | static_cast<uint32_t>(alpha_func);
+  }
+};
+
+std::string constants(const variant& v, bool vertex) {
+  auto b = [](bool on) { return on ? "true" : "false"; };
+  char text[512];
+  if (vertex)
+    std::snprintf(text, sizeof text,
+                  "const bool uLighting = %s, uNormalize = %s, uTwoSide = %s, uLocalViewer = %s;\n"
+                  "const int uColorMaterial = %d, uColorMaterialFaces = %d, uLightCount = %d;\n",
+                  b(v.lighting), b(v.normalize), b(v.two_side), b(v.local_viewer), v.color_material,
+                  v.color_material_faces, v.light_count);
+  else
+    std::snprintf(text, sizeof text,
+                  "const bool uTexturing = %s, uTextureAlpha = %s, uBitmap = %s;\n"
+                  "const int uEnvMode = %d, uAlphaFunc = %d;\n",
+                  b(v.texturing), b(v.texture_alpha), b(v.bitmap), v.env_mode, v.alpha_func);
+  return text;
+}
 
 std::string header(int es_major, bool vertex, bool flat) {
   std::string h;
@@ -181,9 +214,11 @@ GLuint compile(context& c, GLenum kind, const std::string& source) {
   return ok ? shader : 0;
 }
 
-GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
-  const GLuint vs = compile(c, 0x8B31 /* VERTEX_SHADER */, header(c.es_major, true, flat) + VERTEX_BODY);
-  const GLuint fs = compile(c, 0x8B30 /* FRAGMENT_SHADER */, header(c.es_major, false, flat) + FRAGMENT_BODY);
+GLuint link(context& c, const variant& v, std::unique_ptr<program_locations>& where) {
+  const GLuint vs =
+      compile(c, 0x8B31 /* VERTEX_SHADER */, header(c.es_major, true, v.flat) + constants(v, true) + VERTEX_BODY);
+  const GLuint fs =
+      compile(c, 0x8B30 /* FRAGMENT_SHADER */, header(c.es_major, false, v.flat) + constants(v, false) + FRAGMENT_BODY);
   if (!vs || !fs) return 0;
   const GLuint p = c.es.CreateProgram();
   c.es.AttachShader(p, vs);
@@ -194,6 +229,9 @@ GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
   c.es.BindAttribLocation(p, A_TEXCOORD, "aTexCoord");
   c.es.BindAttribLocation(p, A_SHADE_POSITION, "aShadePosition");
   c.es.LinkProgram(p);
+  // The shaders go with the program.
+  c.es.DeleteShader(vs);
+  c.es.DeleteShader(fs);
   if (!succeeded(p, 0x8B82 /* LINK_STATUS */, c.es.GetProgramiv, c.es.GetProgramInfoLog, "program does not link"))
     return 0;
   auto l = std::make_unique<program_locations>();
@@ -202,14 +240,7 @@ GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
   l->modelview = at("uModelView");
   l->normal_matrix = at("uNormalMatrix");
   l->texture_matrix = at("uTextureMatrix");
-  l->lighting = at("uLighting");
-  l->normalize = at("uNormalize");
-  l->two_side = at("uTwoSide");
-  l->local_viewer = at("uLocalViewer");
-  l->color_material = at("uColorMaterial");
-  l->color_material_faces = at("uColorMaterialFaces");
   l->model_ambient = at("uModelAmbient");
-  l->light_count = at("uLightCount");
   l->light_ambient = at("uLightAmbient");
   l->light_diffuse = at("uLightDiffuse");
   l->light_specular = at("uLightSpecular");
@@ -219,19 +250,28 @@ GLuint link(context& c, bool flat, std::unique_ptr<program_locations>& where) {
   l->attenuation = at("uAttenuation");
   l->material = at("uMaterial");
   l->shininess = at("uShininess");
-  l->texturing = at("uTexturing");
-  l->env_mode = at("uEnvMode");
   l->env_color = at("uEnvColor");
-  l->texture_alpha = at("uTextureAlpha");
-  l->alpha_func = at("uAlphaFunc");
   l->alpha_ref = at("uAlphaRef");
   l->point_size = at("uPointSize");
   l->sampler = at("uSampler");
-  l->bitmap = at("uBitmap");
   c.es.UseProgram(p);
+  c.used_program = p;
   c.es.Uniform1i(l->sampler, 0);
   where = std::move(l);
   return p;
+}
+
+// The program made for `v` (linked at its first use), made current.
+program_locations& use_program(context& c, const variant& v) {
+  auto& entry = c.programs[v.key()];
+  if (!entry.program) entry.program = link(c, v, entry.locations);
+  if (c.used_program != entry.program) {
+    c.es.UseProgram(entry.program);
+    c.used_program = entry.program;
+  }
+  // A variant that does not link (where the first one did) has no locations: nothing is set.
+  if (!entry.locations) entry.locations = std::make_unique<program_locations>();
+  return *entry.locations;
 }
 
 int alpha_code(GLenum f) {
@@ -268,9 +308,6 @@ bool unchanged(program_locations& l, GLint location, const void* data, size_t by
   held.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
   return false;
 }
-void uniform1i(context& c, program_locations& l, GLint at, GLint v) {
-  if (!unchanged(l, at, &v, sizeof v)) c.es.Uniform1i(at, v);
-}
 void uniform1f(context& c, program_locations& l, GLint at, GLfloat v) {
   if (!unchanged(l, at, &v, sizeof v)) c.es.Uniform1f(at, v);
 }
@@ -284,24 +321,46 @@ void uniform_fv(context& c, program_locations& l, GLint at, GLsizei count, const
   else c.es.UniformMatrix4fv(at, count, GL_FALSE, v);
 }
 
-// Makes the program of the shading model current with the fixed-function state's uniforms, and
-// binds the texture.
-void use_state(context& c) {
+// Makes the program of the state's variant current with the fixed-function state's uniforms,
+// and binds the texture. For a window image (glDrawPixels, glBitmap), the variant is the
+// state's with lighting off and the image as a replacing (or, for a bitmap, masking) texture.
+program_locations& use_state(context& c, bool image = false, bool bitmap = false) {
   const attrib_state& s = c.s;
-  const bool flat = s.shade_model == GL_FLAT;
-  const GLuint program = flat ? c.flat_program : c.program;
-  program_locations& l = flat ? *c.flat_locations : *c.locations;
-  if (c.used_program != program) {
-    c.es.UseProgram(program);
-    c.used_program = program;
+  variant v;
+  v.flat = s.shade_model == GL_FLAT;
+  v.alpha_func = s.alpha_test ? alpha_code(s.alpha_func) : 0;
+  const texture_object* texture = nullptr;
+  if (image) {
+    v.texturing = v.texture_alpha = true;
+    v.bitmap = bitmap;
+    v.env_mode = bitmap ? 0 : 1;
+  } else {
+    v.lighting = s.lighting;
+    if (s.lighting) {
+      v.normalize = s.normalize;
+      v.two_side = s.two_side;
+      v.local_viewer = s.local_viewer;
+      v.color_material = s.color_material ? color_material_code(s.color_material_mode) : 0;
+      v.color_material_faces = s.color_material_face == GL_FRONT ? 1 : s.color_material_face == GL_BACK ? 2 : 3;
+      for (const light& li : s.lights) v.light_count += li.enabled;
+    }
+    if (s.texture_2d) {
+      auto it = c.textures.find(s.bound_texture_2d);
+      if (it != c.textures.end() && it->second.width > 0 && it->second.height > 0) texture = &it->second;
+    }
+    v.texturing = texture != nullptr;
+    if (texture) {
+      v.texture_alpha = texture->has_alpha;
+      v.env_mode = s.tex_env_mode == GL_REPLACE ? 1 : s.tex_env_mode == GL_DECAL ? 2 : s.tex_env_mode == GL_BLEND ? 3 : 0;
+    }
   }
+  program_locations& l = use_program(c, v);
   const mat4& mv = c.modelview.back();
   const mat4 mvp = multiply(c.projection.back(), mv);
   uniform_fv<16>(c, l, l.mvp, 1, mvp.data());
   uniform_fv<16>(c, l, l.texture_matrix, 1, c.texture.back().data());
-  uniform1i(c, l, l.lighting, s.lighting);
   uniform1f(c, l, l.point_size, s.point_size);
-  if (s.lighting) {
+  if (v.lighting) {
     uniform_fv<16>(c, l, l.modelview, 1, mv.data());
     mat4 inverse;
     if (!invert(mv, inverse)) inverse = identity();
@@ -310,11 +369,6 @@ void use_state(context& c) {
     for (int row = 0; row < 3; ++row)
       for (int col = 0; col < 3; ++col) n[col * 3 + row] = inverse[row * 4 + col];
     uniform_fv<9>(c, l, l.normal_matrix, 1, n);
-    uniform1i(c, l, l.normalize, s.normalize);
-    uniform1i(c, l, l.two_side, s.two_side);
-    uniform1i(c, l, l.local_viewer, s.local_viewer);
-    uniform1i(c, l, l.color_material, s.color_material ? color_material_code(s.color_material_mode) : 0);
-    uniform1i(c, l, l.color_material_faces, s.color_material_face == GL_FRONT ? 1 : s.color_material_face == GL_BACK ? 2 : 3);
     uniform_fv<4>(c, l, l.model_ambient, 1, s.model_ambient.data());
     float amb[32], dif[32], spe[32], pos[32], dir[24], spot[16], att[24];
     int count = 0;
@@ -336,7 +390,6 @@ void use_state(context& c) {
       att[count * 3 + 2] = li.quadratic;
       ++count;
     }
-    uniform1i(c, l, l.light_count, count);
     if (count) {
       uniform_fv<4>(c, l, l.light_ambient, count, amb);
       uniform_fv<4>(c, l, l.light_diffuse, count, dif);
@@ -361,33 +414,22 @@ void use_state(context& c) {
     const float shininess[2] = {s.front.shininess, s.back.shininess};
     uniform_fv<2>(c, l, l.shininess, 1, shininess);
   }
-  bool texturing = false;
-  if (s.texture_2d) {
-    auto it = c.textures.find(s.bound_texture_2d);
-    if (it != c.textures.end() && it->second.width > 0 && it->second.height > 0) {
-      texturing = true;
-      uniform1i(c, l, l.texture_alpha, it->second.has_alpha);
-      c.es.BindTexture(GL_TEXTURE_2D, it->second.es_name);
-    }
-  }
-  uniform1i(c, l, l.texturing, texturing);
-  uniform1i(c, l, l.bitmap, 0);
-  if (texturing) {
-    const int env = s.tex_env_mode == GL_REPLACE ? 1 : s.tex_env_mode == GL_DECAL ? 2 : s.tex_env_mode == GL_BLEND ? 3 : 0;
-    uniform1i(c, l, l.env_mode, env);
+  if (texture) {
+    c.es.BindTexture(GL_TEXTURE_2D, texture->es_name);
     uniform_fv<4>(c, l, l.env_color, 1, s.tex_env_color.data());
   }
-  uniform1i(c, l, l.alpha_func, s.alpha_test ? alpha_code(s.alpha_func) : 0);
   uniform1f(c, l, l.alpha_ref, s.alpha_ref);
+  return l;
 }
 
 }  // namespace
 
 bool make_programs(context& c) {
-  c.program = link(c, false, c.locations);
-  if (!c.program) return false;
-  c.flat_program = link(c, true, c.flat_locations);
-  if (!c.flat_program) return false;
+  // The variant of a new context's state, linked now: a driver that cannot build the layer's
+  // programs is found at once.
+  auto& entry = c.programs[variant().key()];
+  entry.program = link(c, variant(), entry.locations);
+  if (!entry.program) return false;
   c.es.GenBuffers(1, &c.stream_buffer);
   return true;
 }
@@ -486,9 +528,7 @@ void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count
 }
 
 void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1, float y1, float z, bool bitmap) {
-  const bool flat = c.s.shade_model == GL_FLAT;
-  program_locations& l = flat ? *c.flat_locations : *c.locations;
-  use_state(c);
+  program_locations& l = use_state(c, true, bitmap);
   // Window coordinates straight to the ES viewport's corner, unclipped by the GL viewport.
   const float limit = static_cast<float>(c.es_viewport_limit);
   c.es.Viewport(0, 0, c.es_viewport_limit, c.es_viewport_limit);
@@ -504,11 +544,6 @@ void draw_window_image(context& c, GLuint texture, float x0, float y0, float x1,
   uniform_fv<16>(c, l, l.mvp, 1, m.data());
   const mat4 id = identity();
   uniform_fv<16>(c, l, l.texture_matrix, 1, id.data());
-  uniform1i(c, l, l.lighting, 0);
-  uniform1i(c, l, l.texturing, 1);
-  uniform1i(c, l, l.texture_alpha, 1);
-  uniform1i(c, l, l.env_mode, bitmap ? 0 : 1);
-  uniform1i(c, l, l.bitmap, bitmap);
   c.es.BindTexture(GL_TEXTURE_2D, texture);
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

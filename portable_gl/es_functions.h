@@ -29,6 +29,7 @@ typedef char es_char;
   X(GLuint, CreateShader, (GLenum))                                                                   \
   X(void, CullFace, (GLenum))                                                                         \
   X(void, DeleteBuffers, (GLsizei, const GLuint*))                                                    \
+  X(void, DeleteShader, (GLuint))                                                                     \
   X(void, DeleteTextures, (GLsizei, const GLuint*))                                                   \
   X(void, DepthFunc, (GLenum))                                                                        \
   X(void, DepthMask, (GLboolean))                                                                     \
