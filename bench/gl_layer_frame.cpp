@@ -5,7 +5,7 @@
 // the layer with the driver's own GL 1.1 in the same run.
 //
 // A list's memory is the growth of the process while the same model is built into more slots
-// (16 copies, 8 of the maximal model), divided by their number (one copy is built first, so that what the driver makes once per
+// (100 copies, 8 of the maximal model), divided by their number (one copy is built first, so that what the driver makes once per
 // context is not counted): "heap" counts the bytes allocated and not freed (malloc'd and mapped;
 // it holds the driver's buffers, ours and the lists' recorded commands), "rss" the resident
 // memory after the freed pages have been given back.
@@ -98,7 +98,7 @@ BENCHMARK(BM_FrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The lists of one model (a piece of the showcase's first car, loaded as the showcase loads
 // it, or the maximal model when `piece` is -1), built into `copies` slots.
 void BM_ListMemory(benchmark::State& state, int piece) {
-  const int copies = piece < 0 ? 8 : 16;
+  const int copies = piece < 0 ? 8 : 100;
   testsupport::MessageBoxRecorder quiet;
   start_showcase_window();
   OPENGL_CREATELIST();
