@@ -83,6 +83,26 @@ void load_car(LONGINT base, const CarLayout& car, const CarImages& images) {
   }
 }
 
+void require_scene_vertices(const PlannedCar* cars, int count) {
+  LONGINT first_slot[CAR_PIECE_COUNT];
+  long long vertices[CAR_PIECE_COUNT];
+  for (LONGINT p = 0; p < CAR_PIECE_COUNT; ++p) first_slot[p] = -1;
+  long long total = 0;
+  for (int c = 0; c < count; ++c)
+    for (LONGINT p = 0; p < CAR_PIECE_COUNT; ++p) {
+      const CarPiece piece = static_cast<CarPiece>(p);
+      if (!draws(*cars[c].layout, piece)) continue;
+      const LONGINT slot = cars[c].base + piece;
+      if (first_slot[p] < 0) {
+        first_slot[p] = slot;
+        LOADMODELVORM(model_file_of(piece), slot);
+        vertices[p] = model_vertex_count(slot);
+      }
+      total = saturating_add(total, vertices[p]);
+      require_program_vertices(slot, model_file_of(piece), total);
+    }
+}
+
 void draw_car(LONGINT base, const CarLayout& car) {
   for (int i = 0; i < car.count; ++i) {
     const PlacedPiece& p = car.pieces[i];

@@ -56,5 +56,18 @@ const char* image_of(CarPiece piece, const CarImages& images);
 // the piece's model file into the same slot, then compiles the slot.
 void load_car(Palvento::LONGINT base, const CarLayout& car, const CarImages& images);
 
+// One car of a scene to be loaded: its slot base and layout.
+struct PlannedCar {
+  Palvento::LONGINT base;
+  const CarLayout* layout;
+};
+
+// Measures the scene before anything of it is loaded or built: every piece's model file is read
+// once (into the slot of its first use, which its loader reads again) and counted, then the
+// slots are added up in loading order. Stops at the first slot that takes the scene over the
+// model builder's program-wide vertex limit, with the stop the builder would make there, but
+// before the textures, the label or any list of the cars before it are made.
+void require_scene_vertices(const PlannedCar* cars, int count);
+
 // Draws the layout's pieces from slot base under the caller's matrix.
 void draw_car(Palvento::LONGINT base, const CarLayout& car);

@@ -27,6 +27,12 @@ void QUAD(SINGLE X1, SINGLE Y1, SINGLE Z1, SINGLE X2, SINGLE Y2, SINGLE Z2, SING
 void ARROW_SQUARE() { QUAD(-5.5f, 5.5f, 0, 5.5f, 5.5f, 0, -5.5f, -5.5f, 0, 5.5f, -5.5f, 0); }
 
 void OPENGL_CREATELIST() {
+  // The cars in loading order; a scene over the vertex limit stops before anything is made.
+  const PlannedCar cars[] = {{MINI00_BASE, &COMPLETE_CAR},
+                             {MINI00A_BASE, &COMPLETE_CAR},
+                             {MINI00B_BASE, &MINI00B_CAR},
+                             {MINI00C_BASE, &COMPLETE_CAR}};
+  require_scene_vertices(cars, 4);
   OPENGL_TEXTURE();
   INITTEXT(0.0f, 0, 0, 0);
   SELOBJ = 0;

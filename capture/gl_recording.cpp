@@ -320,6 +320,10 @@ void record_endlist() {
   st().target = nullptr;
 }
 
+void record_deletelists(GLuint list, GLsizei range) {
+  for (GLsizei i = 0; i < range; ++i) st().lists.erase(list + static_cast<GLuint>(i));
+}
+
 void record_enable(GLenum cap) { set_enabled(cap, true); }
 void record_disable(GLenum cap) { set_enabled(cap, false); }
 void record_cullface(GLenum mode) { st().cull_face = mode; }
@@ -370,6 +374,7 @@ const Palvento::gl_calls& recording_calls() {
       .GenLists = record_genlists,
       .NewList = record_newlist,
       .EndList = record_endlist,
+      .DeleteLists = record_deletelists,
       .Enable = record_enable,
       .Disable = record_disable,
       .CullFace = record_cullface,

@@ -31,7 +31,7 @@ install(TARGETS palvento_core palvento_io palvento_image palvento_render palvent
 set(PALVENTO_PUBLIC_HEADERS
   core: checked.h fatal.h messagebox.h metrics.h types.h window_globals.h
   io: encoding.h files.h regional.h valuefile.h
-  image: bmp.h image_result.h pcx.h pixelswap.h regionscan.h tga.h tgatexture.h
+  image: bmp.h image_result.h pcx.h pixelswap.h regionscan.h texture_budget.h tga.h tgatexture.h
   render: gl_seam.h normals.h picking.h solids.h tgaslots.h view.h
   text: outline_font.h text3d.h text_raster.h
   window: compose.h imagebutton.h msgpump.h status_bar.h window.h

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <palvento/image/image_result.h>
 #include <palvento/image/pcx.h>
 #include <palvento/image/bmp.h>
 #include <palvento/io/files.h>
@@ -16,9 +17,10 @@ namespace vorm_export {
 
 namespace {
 
-bool read_bmp_image(const std::string& name, rgba_image& image) {
+Palvento::image_result read_bmp_image(const std::string& name, rgba_image& image) {
   Palvento::platform::bitmap_rows bmp;
-  if (!Palvento::platform::load_bmp_file(name, bmp).ok) return false;
+  const Palvento::image_result r = Palvento::platform::load_bmp_file(name, bmp);
+  if (!r.ok) return r;
   const size_t row_bytes = Palvento::platform::bmp_row_bytes(bmp.width);
   image.width = bmp.width;
   image.height = bmp.height;
@@ -33,12 +35,13 @@ bool read_bmp_image(const std::string& name, rgba_image& image) {
       dst[2] = src[0];
       dst[3] = 255;
     }
-  return true;
+  return r;
 }
 
-bool read_tga_image(const std::string& name, rgba_image& image) {
+Palvento::image_result read_tga_image(const std::string& name, rgba_image& image) {
   Palvento::TGATEXTURE tga{};
-  if (!Palvento::LOADTGA(tga, name)) return false;
+  const Palvento::image_result r = Palvento::load_tga_file(tga, name);
+  if (!r.ok) return r;
   const size_t bytes = tga.BPP / 8;
   image.width = static_cast<int>(tga.WIDTH);
   image.height = static_cast<int>(tga.HEIGHT);
@@ -53,20 +56,19 @@ bool read_tga_image(const std::string& name, rgba_image& image) {
     dst[3] = bytes == 4 ? src[3] : 255;
   }
   Palvento::free_image_data(tga);
-  return true;
+  return r;
 }
 
-bool read_pcx_image(const std::string& name, rgba_image& image) {
-  std::vector<uint8_t> bytes;
-  if (!Palvento::platform::read_whole_file(name, bytes)) return false;
+Palvento::image_result read_pcx_image(const std::string& name, rgba_image& image) {
   Palvento::pcx_image pcx;
-  if (!Palvento::decode_pcx(bytes.data(), bytes.size(), pcx).ok) return false;
+  const Palvento::image_result r = Palvento::load_pcx_file(name, pcx);
+  if (!r.ok) return r;
   image.width = pcx.width;
   image.height = pcx.height;
   image.pixels.assign(pcx.pixels.get(), pcx.pixels.get() + static_cast<size_t>(pcx.width) * pcx.height * 4);
   // The fourth byte is not alpha: the texture is uploaded opaque.
   for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  return true;
+  return r;
 }
 
 void append_bytes(png_structp png, png_bytep data, png_size_t length) {
@@ -113,17 +115,20 @@ bool read_model_image(const std::string& name, rgba_image& image, std::string& e
     return false;
   }
   const std::string ext = name.size() >= 3 ? Palvento::READEXT(name) : "";
-  bool ok = false;
-  if (ext == "BMP") ok = read_bmp_image(name, image);
-  else if (ext == "TGA") ok = read_tga_image(name, image);
-  else if (ext == "PCX") ok = read_pcx_image(name, image);
+  Palvento::image_result r;
+  if (ext == "BMP") r = read_bmp_image(name, image);
+  else if (ext == "TGA") r = read_tga_image(name, image);
+  else if (ext == "PCX") r = read_pcx_image(name, image);
   else {
     error = "image '" + name + "' is not a BMP, TGA or PCX file";
     return false;
   }
-  if (!ok || image.width <= 0 || image.height <= 0) {
+  if (!r.ok || image.width <= 0 || image.height <= 0) {
     image = {};
-    error = "image '" + name + "' cannot be read as a texture";
+    // A size beyond the cap is refused from the header, before anything is read or allocated.
+    error = r.reason == Palvento::image_fault::too_large
+                ? "image '" + name + "': " + Palvento::image_too_large_text(r.width, r.height)
+                : "image '" + name + "' cannot be read as a texture";
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include <palvento/core/window_globals.h>
 #include <palvento/model/faces.h>
 #include <palvento/render/glcontext.h>
 #include <palvento/model/modeltable.h>
@@ -19,6 +20,26 @@ namespace VORM_Model {
 using namespace Palvento;
 
 namespace {
+
+// What each slot's last build made: the context it was made in (the window's RCWINDOW; context
+// handles are never reused), its eight list names (kind order) and its vertices. The slot's own
+// list fields are not trusted for this: a program may copy a whole slot record over another,
+// list fields included.
+struct slot_build {
+  LONGWORD context;
+  LONGWORD lists[8];
+  long long vertices;
+};
+per_slot<slot_build> built;
+
+// The vertices of the slots built in the current context; lists of a context that is no longer
+// current went with it.
+long long current_total() {
+  long long total = 0;
+  for (LONGINT n = 0; n <= MAXNUMMDL; ++n)
+    if (built[n].context == RCWINDOW) total = saturating_add(total, built[n].vertices);
+  return total;
+}
 
 // A switch is on only at 1; every other value is off.
 bool on(LONGINT value) { return value == 1; }
@@ -85,9 +106,10 @@ void emit_kind(LONGINT NUM, const char* kind, const TABLE& table, ELEMENT elemen
 
 // Stores a list name for one kind (a fresh one unless given) and records its elements.
 template <class TABLE, class ELEMENT>
-void build_kind(LONGINT NUM, const char* kind, TABLE& table, LONGWORD& list_field, ELEMENT element,
-                LONGWORD name = 0) {
+void build_kind(LONGINT NUM, const char* kind, TABLE& table, LONGWORD& list_field, LONGWORD& recorded,
+                ELEMENT element, LONGWORD name = 0) {
   list_field = name ? name : gl->GenLists(1);
+  recorded = list_field;
   gl->NewList(list_field, GL_COMPILE);
   emit_kind(NUM, kind, table, element);
   gl->EndList();
@@ -224,20 +246,51 @@ long long model_vertex_count(LONGINT NUM) {
   return total;
 }
 
+long long program_vertex_count() { return current_total(); }
+
+void require_program_vertices(LONGINT NUM, const std::string& FILE, long long total) {
+  if (total <= MAX_PROGRAM_VERTICES) return;
+  const std::string model = FILE.empty() ? "model slot " + std::to_string(NUM)
+                                         : "model \"" + FILE + "\" (slot " + std::to_string(NUM) + ")";
+  throw FatalError(model + ": the models of all slots would hold " + std::to_string(total) +
+                   " vertices, more than " + std::to_string(MAX_PROGRAM_VERTICES) + ", the limit");
+}
+
 void BUILDMODELVORM(LONGINT NUM) {
   Palvento::require_gl_context("BUILDMODELVORM", gl->GetString(GL_VERSION));
   // The first list name is requested before the slot is touched: a bad slot stops after it.
   const LONGWORD first = gl->GenLists(1);
   TGLPRIMITIVEMODEL& m = VORMMDL[NUM];
-  model_vertex_count(NUM);
-  build_kind(NUM, "triangle", m.TRIANGLE, m.TRIANGLE.TRIANGLE, triangle, first);
-  build_kind(NUM, "quad", m.QUAD, m.QUAD.QUAD, quad);
-  build_kind(NUM, "cube", m.CUBE, m.CUBE.CUBE, cube);
-  build_kind(NUM, "joint tube", m.JOINTTUBE, m.JOINTTUBE.JOINTTUBE, joint_tube);
-  build_kind(NUM, "morph tube", m.MORPHTUBE, m.MORPHTUBE.MORPHTUBE, morph_tube);
-  build_kind(NUM, "semisphere", m.SEMISPHERE, m.SEMISPHERE.SEMISPHERE, semisphere);
-  build_kind(NUM, "sphere", m.SPHERE, m.SPHERE.SPHERE, sphere);
-  build_kind(NUM, "torus", m.TORUS, m.TORUS.TORUS, torus);
+  const long long vertices = model_vertex_count(NUM);
+  // A capture (the GL calls pointed elsewhere) reads its lists back at once and frees them
+  // itself: nothing of its build lasts, so it is neither counted nor does it touch what the
+  // slot's last real build made.
+  LONGWORD captured[8] = {};
+  LONGWORD* lists = captured;
+  if (gl == &system_gl()) {
+    slot_build& before = built[NUM];
+    const bool same_context = before.context == RCWINDOW;
+    const long long others = current_total() - (same_context ? before.vertices : 0);
+    require_program_vertices(NUM, FILEMDLVORM[NUM], saturating_add(others, vertices));
+    // The previous build's lists go before the new ones are compiled, so that a rebuild never
+    // holds two builds at once.
+    for (LONGWORD& list : before.lists) {
+      if (list && same_context) gl->DeleteLists(list, 1);
+      list = 0;
+    }
+    // Counted before the lists are compiled: a build that stops half-way still holds its share.
+    before.context = RCWINDOW;
+    before.vertices = vertices;
+    lists = before.lists;
+  }
+  build_kind(NUM, "triangle", m.TRIANGLE, m.TRIANGLE.TRIANGLE, lists[0], triangle, first);
+  build_kind(NUM, "quad", m.QUAD, m.QUAD.QUAD, lists[1], quad);
+  build_kind(NUM, "cube", m.CUBE, m.CUBE.CUBE, lists[2], cube);
+  build_kind(NUM, "joint tube", m.JOINTTUBE, m.JOINTTUBE.JOINTTUBE, lists[3], joint_tube);
+  build_kind(NUM, "morph tube", m.MORPHTUBE, m.MORPHTUBE.MORPHTUBE, lists[4], morph_tube);
+  build_kind(NUM, "semisphere", m.SEMISPHERE, m.SEMISPHERE.SEMISPHERE, lists[5], semisphere);
+  build_kind(NUM, "sphere", m.SPHERE, m.SPHERE.SPHERE, lists[6], sphere);
+  build_kind(NUM, "torus", m.TORUS, m.TORUS.TORUS, lists[7], torus);
 }
 
 void emit_model_immediate(LONGINT NUM) {

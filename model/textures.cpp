@@ -4,9 +4,12 @@
 #include <GL/gl.h>
 
 #include <palvento/render/glcontext.h>
+#include <palvento/core/messagebox.h>
 #include <palvento/image/bmp.h>
+#include <palvento/image/image_result.h>
 #include <palvento/image/pcx.h>
 #include <palvento/image/pixelswap.h>
+#include <palvento/image/texture_budget.h>
 #include <palvento/image/tga.h>
 #include <palvento/io/files.h>
 #include <palvento/io/valuefile.h>
@@ -17,6 +20,9 @@ namespace VORM_Model {
 namespace {
 
 std::string text_of(PCHAR text) { return text ? text : ""; }
+
+// Who a texture stop names.
+std::string slot_name(LONGINT NUM) { return "model slot " + std::to_string(NUM); }
 
 }  // namespace
 
@@ -34,7 +40,15 @@ void LOADTEXTUREBMP(PCHAR BMPFILE, LONGINT NUM) {
   const std::string name = text_of(BMPFILE);
   if (!Palvento::platform::file_exists(name)) return;
   Palvento::platform::bitmap_rows bitmap;
-  if (!Palvento::platform::load_bmp_file(name, bitmap).ok) return;
+  Palvento::texture_charge charge;
+  const Palvento::image_result r = Palvento::platform::load_bmp_file(name, bitmap);
+  charge.require_within_limit(slot_name(NUM), name);
+  // Any other refusal makes no texture, silently; a size beyond the cap is said.
+  if (r.reason == Palvento::image_fault::too_large)
+    Palvento::platform::message_box((name + ": " + Palvento::image_too_large_text(r.width, r.height)).c_str(), "ERROR",
+                                    Palvento::platform::MB_OK);
+  if (!r.ok) return;
+  charge.keep();
   // Rows are padded to 4 bytes: swap each row's pixels and step over its padding, so that a
   // bitmap of any width comes out R, G, B.
   const size_t row_bytes = Palvento::platform::bmp_row_bytes(bitmap.width);
@@ -60,7 +74,11 @@ void LOADTEXTURETGA(const std::string& TGAFILE, LONGINT NUM) {
   Palvento::require_gl_context("LOADTEXTURETGA");
   if (!Palvento::platform::file_exists(TGAFILE)) return;
   TGATEXTURE& entry = TEXTUREMDLVORMTGA[NUM];
-  if (!Palvento::LOADTGA(entry, TGAFILE)) return;
+  Palvento::texture_charge charge;
+  const bool decoded = Palvento::LOADTGA(entry, TGAFILE);
+  charge.require_within_limit(slot_name(NUM), TGAFILE);
+  if (!decoded) return;
+  charge.keep();
   Palvento::upload_tga_texture(entry);
 }
 
@@ -68,7 +86,10 @@ void LOADTEXTUREPCX(const std::string& PCXFILE, LONGINT NUM) {
   Palvento::require_gl_context("LOADTEXTUREPCX");
   if (!Palvento::platform::file_exists(PCXFILE)) return;
   LONGWORD& entry = TEXTUREMDLVORMPCX[NUM];
+  Palvento::texture_charge charge;
   entry = Palvento::LOADPCX(PCXFILE);
+  charge.require_within_limit(slot_name(NUM), PCXFILE);
+  if (entry) charge.keep();
 }
 
 }  // namespace VORM_Model

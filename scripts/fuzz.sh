@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
 # each on its corpus: bash scripts/fuzz.sh [SECONDS] [TARGET...]. SECONDS per target, 30 unless
-# given; targets tga, pcx, bmp, imagebutton, vorm, regionscan (all unless named). FUZZ_JOBS targets run at
+# given; targets tga, pcx, bmp, imagebutton, vorm, regionscan, export_image, vorm_cli (all unless
+# named). FUZZ_JOBS targets run at
 # once (default 1). The corpora grow in fuzz-out/corpus/, findings land in fuzz-out/findings/;
 # the script fails when any target reports a finding.
 set -euo pipefail
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp imagebutton vorm regionscan)
+[ ${#targets[@]} -eq 0 ] && targets=(tga pcx bmp imagebutton vorm regionscan export_image vorm_cli)
 jobs=${FUZZ_JOBS:-1}
 
 bash scripts/setup.sh clang libclang-rt-14-dev
@@ -26,6 +27,20 @@ cp immagini/*.bmp "$seeds/bmp/"
 cp immagini/*.bmp "$seeds/imagebutton/"
 for f in modelli/*.vorm; do
   { printf '\0'; cat "$f"; } >"$seeds/vorm/$(basename "$f")"
+done
+# The exporter's image path: the first byte picks the file's ending (0 .tga, 1 .bmp, 2 .pcx).
+mkdir -p "$seeds/export_image" "$seeds/vorm_cli"
+for f in immagini/*.tga; do { printf '\0'; cat "$f"; } >"$seeds/export_image/$(basename "$f")"; done
+for f in immagini/*.bmp; do { printf '\1'; cat "$f"; } >"$seeds/export_image/$(basename "$f")"; done
+for f in "$seeds"/pcx/*; do { printf '\2'; cat "$f"; } >"$seeds/export_image/pcx-$(basename "$f")"; done
+# The command line: the first byte picks the command, then one word a line, naming the target's
+# scratch folder's files (a model, images, FIFOs and a folder under output names).
+i=0
+for words in 'model.vorm' 'model.vorm\n--image\nimage.tga\n-o\nout.glb' 'model.vorm\n-o\nfifo.glb' \
+  'model.vorm\n-o\nmodel.vorm' 'out\n--from\n.' 'model.vorm\n--image\nimage.pcx\n-o\nout.obj' \
+  'model.vorm\n-o\nfolder.glb' 'model.vorm\n--image\nimage.bmp\n-o\nout.gltf' 'fifo.vorm\nzero.vorm'; do
+  for c in 0 1 2 3 4 5 6 7; do printf "\\$c%b" "$words" >"$seeds/vorm_cli/$c-$i"; done
+  i=$((i + 1))
 done
 
 mkdir -p fuzz-out/findings fuzz-out/logs

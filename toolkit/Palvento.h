@@ -23,6 +23,7 @@
 #include <palvento/image/pcx.h>
 #include <palvento/image/regionscan.h>
 #include <palvento/image/tga.h>
+#include <palvento/image/texture_budget.h>
 #include <palvento/render/tgaslots.h>
 #include <palvento/image/tgatexture.h>
 

@@ -71,8 +71,9 @@ framing frame_of(LONGINT slot) {
   if (!any) return f;
   double diagonal = 0;
   for (int a = 0; a < 3; ++a) {
-    f.centre[a] = (low[a] + high[a]) / 2;
-    diagonal += (high[a] - low[a]) * (high[a] - low[a]);
+    f.centre[a] = static_cast<float>((static_cast<double>(low[a]) + high[a]) / 2);
+    const double extent = static_cast<double>(high[a]) - low[a];  // float could overflow
+    diagonal += extent * extent;
   }
   f.radius = std::max(std::sqrt(diagonal) / 2, 1e-3);
   return f;
@@ -101,18 +102,30 @@ void load_model() {
   }
 }
 
-// Camera distance: the bounding sphere fills the view, then the wheel and the right drag zoom.
+// Zoom steps either way from the fitted view: 1.1^100, about 14,000 times nearer or farther.
+constexpr double MOST_ZOOM_STEPS = 100;
+bool zoom_limit_said = false;
+
+// Camera distance in units of the model's radius (the view is set up in those units, so any
+// model single precision holds gives finite planes and light): the bounding sphere fills the
+// view, then the wheel and the right drag zoom, held within MOST_ZOOM_STEPS (said once).
 double camera_distance() {
-  const double fit = frame.radius / std::sin(HALF_FIELD_OF_VIEW) * 1.05;
-  return fit * std::pow(ZOOM_STEP, -(wheel_notches + DEPTH / 2));
+  const double fit = 1 / std::sin(HALF_FIELD_OF_VIEW) * 1.05;
+  double steps = wheel_notches + DEPTH / 2;
+  if (!(std::fabs(steps) <= MOST_ZOOM_STEPS)) {
+    steps = steps < 0 ? -MOST_ZOOM_STEPS : MOST_ZOOM_STEPS;
+    if (!zoom_limit_said) std::fprintf(stderr, "%s: zoom held at its limit\n", program_name);
+    zoom_limit_said = true;
+  }
+  return fit * std::pow(ZOOM_STEP, -steps);
 }
 
 // Near and far planes around the model, wherever the zoom has put the camera.
 void set_projection(double distance) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  const double near_plane = std::max(distance - 2 * frame.radius, distance / 1000);
-  gluPerspective(45.0, static_cast<double>(WIDTH) / HEIGHT, near_plane, distance + 2 * frame.radius);
+  const double near_plane = std::max(distance - 2, distance / 1000);
+  gluPerspective(45.0, static_cast<double>(WIDTH) / HEIGHT, near_plane, distance + 2);
   glMatrixMode(GL_MODELVIEW);
 }
 
@@ -124,16 +137,20 @@ void pump() {
     wheel_notches += static_cast<int16_t>(static_cast<uint32_t>(MSG_.WPARAM) >> 16) / 120.0;
 }
 
+// A drag's turn in degrees with whole turns taken off, so any drag stays a finite angle.
+double turn_of(double degrees) { return std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0; }
+
 void draw() {
   const double distance = camera_distance();
   set_projection(distance);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslated(0, 0, -distance);
-  PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, static_cast<SINGLE>(frame.radius * 4), static_cast<SINGLE>(frame.radius * 4), 0.1f);
+  PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, 4, 4, 0.1f);
   TEXTUREON();
-  glRotatef(20 + XROT, 1, 0, 0);
-  glRotatef(-30 + YROT, 0, 1, 0);
+  glRotated(20 + turn_of(XROT), 1, 0, 0);
+  glRotated(-30 + turn_of(YROT), 0, 1, 0);
+  glScaled(1 / frame.radius, 1 / frame.radius, 1 / frame.radius);
   glTranslatef(-frame.centre[0], -frame.centre[1], -frame.centre[2]);
   PUTMODELVORM(SHOWN);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include <palvento/VORM_Model.h>
 #include "fixtures/model_slots.h"
@@ -130,4 +131,75 @@ TEST_F(Model, NeverLoadedSlotBuildsEightValidEmptyLists) {
   glRenderMode(GL_FEEDBACK);
   PUTMODELVORM(3);
   EXPECT_EQ(glRenderMode(GL_RENDER), 0);
+}
+
+namespace {
+
+LONGWORD lists_of(LONGINT slot, int kind) {
+  const TGLPRIMITIVEMODEL& m = VORMMDL[slot];
+  const LONGWORD all[8] = {m.TRIANGLE.TRIANGLE, m.QUAD.QUAD, m.CUBE.CUBE, m.JOINTTUBE.JOINTTUBE,
+                           m.MORPHTUBE.MORPHTUBE, m.SEMISPHERE.SEMISPHERE, m.SPHERE.SPHERE, m.TORUS.TORUS};
+  return all[kind];
+}
+
+// Names 1..upto that name a list.
+int lists_alive(LONGWORD upto) {
+  int n = 0;
+  for (LONGWORD name = 1; name <= upto; ++name) n += glIsList(name) ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(Model, FirstBuildLeavesOtherListsAloneAndARebuildDeletesOnlyItsOwnPreviousLists) {
+  const LONGWORD someone_elses = glGenLists(1);
+  glNewList(someone_elses, GL_COMPILE);
+  glEndList();
+  VORMMDL[4] = {};
+  plain_element(VORMMDL[4].CUBE);
+  VORMMDL[5] = VORMMDL[4];
+  BUILDMODELVORM(4);
+  BUILDMODELVORM(5);
+  LONGWORD first[8];
+  for (int k = 0; k < 8; ++k) first[k] = lists_of(4, k);
+  // The way the viewer reloads: the loaded record copied over the slot, list fields and all.
+  VORMMDL[4] = VORMMDL[6] = {};
+  plain_element(VORMMDL[4].CUBE);
+  BUILDMODELVORM(4);
+  // A GL may hand a deleted name out again at once (the portable layer does): a first build's
+  // name is either gone or one of the rebuild's own.
+  std::set<LONGWORD> rebuilt;
+  for (int k = 0; k < 8; ++k) rebuilt.insert(lists_of(4, k));
+  EXPECT_EQ(rebuilt.size(), 8u);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_TRUE(!glIsList(first[k]) || rebuilt.count(first[k])) << "kind " << k << ": the first build's list is still there";
+    EXPECT_TRUE(glIsList(lists_of(4, k))) << "kind " << k;
+    EXPECT_TRUE(glIsList(lists_of(5, k))) << "kind " << k << ": another slot's list went";
+  }
+  EXPECT_TRUE(glIsList(someone_elses));
+}
+
+TEST_F(Model, RebuildingASlotKeepsTheProgramsVertexCountAndListCountFlat) {
+  VORMMDL[7] = {};
+  plain_element(VORMMDL[7].CUBE);
+  const long long before = program_vertex_count();
+  BUILDMODELVORM(7);
+  EXPECT_EQ(program_vertex_count(), before + 24);
+  const int lists_before = lists_alive(lists_of(7, 7) + 1);
+  for (int i = 0; i < 50; ++i) BUILDMODELVORM(7);
+  EXPECT_EQ(program_vertex_count(), before + 24);
+  EXPECT_EQ(lists_alive(lists_of(7, 7) + 1), lists_before);
+}
+
+TEST(ProgramVertices, AScenePastTheLimitStopsNamingSlotFileTotalAndLimit) {
+  EXPECT_NO_THROW(require_program_vertices(3, "modelli\\a.vorm", MAX_PROGRAM_VERTICES));
+  try {
+    require_program_vertices(4, "modelli\\PortaDesMini00.vorm", MAX_PROGRAM_VERTICES + 1);
+    FAIL() << "no stop";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(std::string(e.what()), "model \"modelli\\PortaDesMini00.vorm\" (slot 4): the models of all slots would hold " +
+                                         std::to_string(MAX_PROGRAM_VERTICES + 1) + " vertices, more than " +
+                                         std::to_string(MAX_PROGRAM_VERTICES) + ", the limit");
+  }
+  EXPECT_THROW(require_program_vertices(0, "", MAX_PROGRAM_VERTICES * 4), FatalError);
 }

@@ -185,3 +185,83 @@ TEST(LOADTEXTUREMODEL, StopsOnSlotOutsideOrShortName) {
   EXPECT_EQ(boxes.boxes[0].text, "Could not read file header");
   EXPECT_EQ(TEXTUREMDLVORMTGA[150].TEXID, kept);
 }
+
+// The program's decoded textures are counted from each header before its pixels are decoded:
+// a texture that decodes stays counted, one refused gives its count back, and one that would take
+// the total over the limit stops naming slot, file, total and limit, with no box and no texture.
+TEST(TextureLimit, CountsFromTheHeaderAndStopsOverTheLimit) {
+  testsupport::GlWindow window(32, 32);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  const std::string small = dir.write("small.tga", text_of(tga24(4, 2)));
+  const std::string bmp_name = dir.write("small.bmp", text_of(bmp(3, 2)));
+  const std::string pcx_name = dir.write("small.pcx", text_of(pcx(4, 4)));
+  const Bytes whole = tga24(4, 2);
+  const std::string broken = dir.write("broken.tga", text_of(Bytes(whole.begin(), whole.begin() + 20)));
+  const uint64_t start = Palvento::texture_bytes_decoded();
+  LOADTEXTUREMODEL(small.c_str(), 40);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 4 * 2 * 3);
+  LOADTEXTUREMODEL(bmp_name.c_str(), 41);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 24 + 3 * 2 * 3);
+  LOADTEXTUREMODEL(pcx_name.c_str(), 42);
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 42 + 4 * 4 * 4);
+  LOADTEXTUREMODEL(broken.c_str(), 43);  // its box, and its count given back
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  {
+    // Room for 16 bytes, fewer than any of the three images holds (TGA 24, BMP 18, PCX 64):
+    // every loader stops on it.
+    Palvento::texture_charge others;
+    ASSERT_TRUE(Palvento::charge_texture_bytes(Palvento::MAX_TEXTURE_BYTES - Palvento::texture_bytes_decoded() - 16));
+    const uint64_t total = Palvento::MAX_TEXTURE_BYTES - 16 + 24;
+    const std::string says = "the program's textures would hold " + std::to_string(total) +
+                             " decoded bytes, more than " + std::to_string(Palvento::MAX_TEXTURE_BYTES) + ", the limit";
+    const Entries before = entries(44);
+    try {
+      LOADTEXTUREMODEL(small.c_str(), 44);
+      ADD_FAILURE() << "no stop";
+    } catch (const Palvento::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "model slot 44, image \"" + small + "\": " + says);
+    }
+    try {
+      Palvento::TEXTURELOADTGAID(small, 3);
+      ADD_FAILURE() << "no stop";
+    } catch (const Palvento::FatalError& e) {
+      EXPECT_EQ(std::string(e.what()), "TGA texture slot 3, image \"" + small + "\": " + says);
+    }
+    EXPECT_THROW(LOADTEXTUREMODEL(bmp_name.c_str(), 44), Palvento::FatalError);
+    EXPECT_THROW(LOADTEXTUREMODEL(pcx_name.c_str(), 44), Palvento::FatalError);
+    EXPECT_TRUE(entries(44) == before);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+  }
+  EXPECT_EQ(Palvento::texture_bytes_decoded(), start + 106);
+}
+
+// An image whose header declares more than the size cap is refused from its header by every
+// loader, whatever the rest of the file holds: a box says "image too large" with the size, the
+// slot keeps its textures and nothing is counted against the program's texture limit. The TGA
+// is run-length, 16384 x 16384 in 64 kB of runs (a decode would make 1 GiB).
+TEST(TextureLimit, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
+  testsupport::GlWindow window(32, 32);
+  testsupport::TempDir dir;
+  Bytes runs;
+  while (runs.size() < 65536) runs.insert(runs.end(), {0xFF, 0x10, 0x20, 0x30, 0x40});
+  const std::string tga = dir.write("huge.tga", text_of(fixtures::tga(10, 16384, 16384, 32, runs)));
+  const std::string bmp_name = dir.write("huge.bmp", text_of(fixtures::bmp(16384, 16384, 24, Bytes(64, 0))));
+  const std::string pcx_name = dir.write("huge.pcx", text_of(fixtures::pcx(16384, 16384, Bytes(64, 0xC1), [](int) {
+                                           return std::array<uint8_t, 3>{1, 2, 3};
+                                         })));
+  const uint64_t start = Palvento::texture_bytes_decoded();
+  // Each load says it, the same file again too (as the showcase loads one wheel image per car).
+  for (const LONGINT slot : {45, 46})
+    for (const std::string& name : {tga, bmp_name, pcx_name}) {
+      const Entries before = entries(slot);
+      testsupport::MessageBoxRecorder boxes;
+      LOADTEXTUREMODEL(name.c_str(), slot);
+      ASSERT_EQ(boxes.boxes.size(), 1u) << name << " in slot " << slot;
+      EXPECT_NE(boxes.boxes[0].text.find("image too large: 16384 x 16384 pixels"), std::string::npos)
+          << name << ": " << boxes.boxes[0].text;
+      EXPECT_TRUE(entries(slot) == before) << name;
+      EXPECT_EQ(Palvento::texture_bytes_decoded(), start) << name;
+    }
+}

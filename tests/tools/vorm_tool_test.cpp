@@ -3,6 +3,7 @@
 // model, taken from the guide itself, through the tool and the loader.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -605,3 +606,87 @@ TEST(ShowcaseStop, UnderACommaLocaleSaysWhy) {
             std::string::npos) << r.out;
 }
 #endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER() GTEST_SKIP() << "the sanitizer's shadow memory does not fit a capped address space"
+#else
+#define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
+#endif
+
+TEST(Vorm, RunningOutOfMemoryIsOneLineAndExitCode2) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  TempDir dir;
+  // A torus at the per-model bound: two million vertices, whose capture and export need far
+  // more than the cap below leaves once the program is loaded.
+  std::vector<std::string> torus = {" [ VORM model: one torus"};
+  for (const char* v : {"0.0", "0.0", "0.0", "1.0", "1.0", "1.0", "0", "0", "0", "0", "0", "0", "0", "1", "0",
+                        "0", "0.0", "0.0", "1.0", "1.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0",
+                        "1.0", "1.0", "1.0", "3.0", "999", "1000"})
+    torus.push_back(marker(v));
+  const std::string model = dir.write("big.vorm", text_of(torus));
+  // The cap is set by a shell around the tool: 250 MB of address space.
+  const std::string command = "ulimit -v 250000; LC_ALL=C '" VORM_TOOL "' export '" + model + "' -o '" +
+                              dir.path + "/capped.glb' 2>&1";
+  ToolRun capped{-1, ""};
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_TRUE(p);
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) capped.out.append(chunk, n);
+  const int status = pclose(p);
+  capped.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_EQ(capped.status, 2) << capped.out;
+  EXPECT_EQ(capped.out, "vorm: Out of memory\n");
+}
+
+// Runs a shell command line; its exit code (124 when `timeout` had to end it) and output.
+ToolRun shell(const std::string& command) {
+  ToolRun r{-1, ""};
+  std::FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char chunk[4096];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Vorm, AnImageBeyondTheSizeCapIsRefusedFromItsHeader) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  TempDir dir;
+  const std::string model = dir.write("box.vorm", text_of(one_box()));
+  // 16384 x 16384 32-bit pixels (1 GiB decoded) in 1 MB of run packets; under a 250 MB cap a
+  // decode would run out of memory.
+  std::string tga(18, '\0');
+  tga[2] = 10, tga[13] = 0x40, tga[15] = 0x40, tga[16] = 32;
+  while (tga.size() < 18 + 1'000'000) tga += std::string("\xFF\x10\x20\x30\x40", 5);
+  const std::string image = dir.write("big.tga", tga);
+  for (const std::string& command : {"export '" + model + "' --image '" + image + "' -o '" + dir.path + "/out.glb'",
+                                    "render '" + model + "' --image '" + image + "' -o '" + dir.path + "/out.png'"}) {
+    const ToolRun r = shell("ulimit -v 250000; SDL_VIDEODRIVER=offscreen timeout 120 '" VORM_TOOL "' " + command);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("image too large: 16384 x 16384 pixels"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Out of memory"), std::string::npos) << r.out;
+  }
+}
+
+// An output that is a FIFO nobody reads is refused with its reason, never waited on, by every
+// command that writes (export's own cases are with the export tests).
+TEST(Vorm, AFifoAsTheOutputIsRefusedWithoutAHang) {
+  TempDir dir;
+  const std::string model = dir.write("box.vorm", text_of(one_box()));
+  const std::string fifo_png = dir.path + "/fifo.png", cars = dir.path + "/cars";
+  ASSERT_EQ(mkfifo(fifo_png.c_str(), 0600), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(cars));
+  ASSERT_EQ(mkfifo((cars + "/mini00.glb").c_str(), 0600), 0);
+  std::vector<std::string> commands = {"render '" + model + "' -o '" + fifo_png + "'"};
+#ifdef DATA_DIR
+  commands.push_back("export-showcase '" + cars + "' --from '" DATA_DIR "'");
+#endif
+  for (const std::string& command : commands) {
+    const ToolRun r = shell("SDL_VIDEODRIVER=offscreen timeout 120 '" VORM_TOOL "' " + command);
+    EXPECT_EQ(r.status, 1) << command << ": " << r.out;
+    EXPECT_NE(r.out.find("is a FIFO, not a regular file"), std::string::npos) << r.out;
+  }
+}

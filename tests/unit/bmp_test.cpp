@@ -80,7 +80,7 @@ TEST(read_bmp, RefusesWhatIsNotAWhole24BitImage) {
       {cut(bmp(5, 2, 24, rows), 30), image_fault::info_short},
       {bad_signature, image_fault::unsupported_kind},
       {offset_beyond, image_fault::pixels_short},
-      {huge, image_fault::pixels_short},
+      {huge, image_fault::too_large},  // refused from its header, whatever the file holds
       {{}, image_fault::header_short},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -194,11 +194,13 @@ TEST(decode_bmp32, RefusesHostileAndUnsupportedHeaders) {
   };
   using enum image_fault;
   const Case cases[] = {
-      {"54 bytes declaring 16384 x 16384 x 32", bmp(16384, 16384, 32, {}), pixels_short},
+      // A declared size beyond the cap is refused from the header, whatever the file holds.
+      {"54 bytes declaring 16384 x 16384 x 32", bmp(16384, 16384, 32, {}), too_large},
+      {"54 bytes declaring 4096 x 4096 x 32", bmp(4096, 4096, 32, {}), pixels_short},
       {"1 bit, every row held, 8193 square widening past the bound", bmp(8193, 8193, 1, Bytes(1028 * 8193, 0)),
        too_large},
-      {"declaring 2^31-1 square at 1 bit", bmp(0x7FFFFFFF, 0x7FFFFFFF, 1, Bytes(8, 0)), pixels_short},
-      {"height -2^31", with(ok, 22, 0x80000000u), pixels_short},
+      {"declaring 2^31-1 square at 1 bit", bmp(0x7FFFFFFF, 0x7FFFFFFF, 1, Bytes(8, 0)), too_large},
+      {"height -2^31", with(ok, 22, 0x80000000u), too_large},
       {"8-bit run-length", bmp(2, 2, 8, Bytes(1000, 0), 1), unsupported_kind},
       {"4-bit run-length", bmp(2, 2, 4, Bytes(1000, 0), 2), unsupported_kind},
       {"bit fields", bmp(2, 2, 32, Bytes(1000, 0), 3), unsupported_kind},
@@ -215,7 +217,7 @@ TEST(decode_bmp32, RefusesHostileAndUnsupportedHeaders) {
       {"info header of 39 bytes", with(ok, 14, 39), unsupported_kind},
       {"more colours than 8 bits index", with(ok8, 46, 257), unsupported_kind},
       {"colour table past the end", with(bmp(2, 2, 8, Bytes(8, 0)), 46, 256), pixels_short},
-      {"old header declaring 65535 square", old_header, pixels_short},
+      {"old header declaring 65535 square", old_header, too_large},
       {"no signature", with16(ok, 0, 0x4D42 + 1), unsupported_kind},
       {"file header only", cut(ok, 14), header_short},
       {"empty", {}, header_short},

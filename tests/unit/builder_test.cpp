@@ -334,7 +334,12 @@ TEST(BUILDMODELVORM, EmptyAndNegativeCountsGiveEightEmptyLists) {
     const Names one_kind = {"glGenLists", "glNewList", "glEndList"};
     Names expected;
     for (int k = 0; k < 8; ++k) expected.insert(expected.end(), one_kind.begin(), one_kind.end());
-    EXPECT_EQ(gl_call_names(), expected) << count;
+    // A slot built before (the first pass here rebuilds one an earlier test may have built, the
+    // second one built by the first) deletes its eight earlier lists right after the first name.
+    Names calls = gl_call_names();
+    if (count == -1 || std::count(calls.begin(), calls.end(), "glDeleteLists") > 0)
+      expected.insert(expected.begin() + 1, 8, "glDeleteLists");
+    EXPECT_EQ(calls, expected) << count;
     for (const GlCall& c : gl_calls_named("glGenLists")) EXPECT_EQ(c.arg(0), 1);
     const LONGWORD names[] = {m.TRIANGLE.TRIANGLE, m.QUAD.QUAD,           m.CUBE.CUBE,     m.JOINTTUBE.JOINTTUBE,
                               m.MORPHTUBE.MORPHTUBE, m.SEMISPHERE.SEMISPHERE, m.SPHERE.SPHERE, m.TORUS.TORUS};
@@ -346,9 +351,19 @@ TEST(BUILDMODELVORM, BuildingTwiceStoresFreshNames) {
   gl_reset();
   fixtures::cleared_slot(7);
   BUILDMODELVORM(7);
-  const LONGWORD first = VORMMDL[7].CUBE.CUBE;
+  const TGLPRIMITIVEMODEL& m = VORMMDL[7];
+  const LONGWORD first[] = {m.TRIANGLE.TRIANGLE, m.QUAD.QUAD,           m.CUBE.CUBE,     m.JOINTTUBE.JOINTTUBE,
+                            m.MORPHTUBE.MORPHTUBE, m.SEMISPHERE.SEMISPHERE, m.SPHERE.SPHERE, m.TORUS.TORUS};
+  const size_t deleted_before = gl_calls_named("glDeleteLists").size();
   BUILDMODELVORM(7);
-  EXPECT_NE(VORMMDL[7].CUBE.CUBE, first);
+  EXPECT_NE(VORMMDL[7].CUBE.CUBE, first[2]);
+  // The second build deletes the eight lists of the first, one by one.
+  const auto deleted = gl_calls_named("glDeleteLists");
+  ASSERT_EQ(deleted.size(), deleted_before + 8);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(static_cast<LONGWORD>(deleted[deleted_before + k].arg(0)), first[k]) << k;
+    EXPECT_EQ(deleted[deleted_before + k].arg(1), 1) << k;
+  }
 }
 
 TEST(BUILDMODELVORM, StopsOnABadSlotAfterTheFirstNameAndAtElement101) {
@@ -374,7 +389,7 @@ TEST(emit_model_immediate, IssuesWhatTheListsHold) {
   BUILDMODELVORM(9);
   Names compiled;
   for (const std::string& n : gl_call_names())
-    if (n != "glGenLists" && n != "glNewList" && n != "glEndList") compiled.push_back(n);
+    if (n != "glGenLists" && n != "glDeleteLists" && n != "glNewList" && n != "glEndList") compiled.push_back(n);
   gl_clear();
   emit_model_immediate(9);
   EXPECT_EQ(gl_call_names(), compiled);

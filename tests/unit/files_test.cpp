@@ -209,9 +209,10 @@ std::string big_tga_name;
 TEST(OutOfMemory, AHugeDeclaredTextureTheFileReallyHoldsEndsInTheOneLineStop) {
   SKIP_UNDER_ADDRESS_SANITIZER();
   TempDir dir;
-  // 16384 x 16384 uncompressed 32-bit pixels (1 GiB), all there (a hole reads as zeros).
-  const std::string tga = fixtures::text_of(fixtures::tga(2, 16384, 16384, 32));
-  big_tga_name = sparse_file(dir, "huge.tga", tga, 18 + (off_t{1} << 30));
+  // 8192 x 8192 uncompressed 32-bit pixels (256 MiB, the size cap), all there (a hole reads as
+  // zeros).
+  const std::string tga = fixtures::text_of(fixtures::tga(2, 8192, 8192, 32));
+  big_tga_name = sparse_file(dir, "huge.tga", tga, 18 + (off_t{1} << 28));
   const ChildEnd end = run_capped([] {
     TGATEXTURE texture{};
     return LOADTGA(texture, big_tga_name) ? 0 : 1;
@@ -228,6 +229,31 @@ TEST(OutOfMemory, AnyFailedAllocationEndsInTheOneLineStop) {
   });
   EXPECT_EQ(end.code, FATAL_EXIT_CODE);
   EXPECT_EQ(end.err, "capped: Out of memory\n");
+}
+
+std::string rle_tga_name;
+
+TEST(ImageSizeCap, ATenMegabyteRunLengthTgaIsRefusedFromItsHeader) {
+  SKIP_UNDER_ADDRESS_SANITIZER();
+  TempDir dir;
+  // 16384 x 16384 32-bit pixels (1 GiB decoded) in 10 MB of run packets of 128 pixels each.
+  std::string tga(18, '\0');
+  tga[2] = 10, tga[13] = 0x40, tga[15] = 0x40, tga[16] = 32;
+  const std::string packet("\xFF\x10\x20\x30\x40", 5);
+  tga.reserve(18 + 10'000'000);
+  while (tga.size() < 18 + 10'000'000) tga += packet;
+  rle_tga_name = dir.write("rle.tga", tga);
+  // Under the cap a decode would run out of memory; refused from the header, it says why.
+  const ChildEnd end = run_capped([] {
+    testsupport::MessageBoxRecorder boxes;
+    TGATEXTURE texture{};
+    const bool loaded = LOADTGA(texture, rle_tga_name);
+    for (const auto& box : boxes.boxes) std::fprintf(stderr, "%s\n", box.text.c_str());
+    return loaded ? 0 : 1;
+  });
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(end.err, "image too large: 16384 x 16384 pixels (at most 8192 x 8192, 67108864 pixels and 268435456 "
+                     "bytes)\n");
 }
 
 }  // namespace

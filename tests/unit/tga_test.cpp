@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <palvento/Palvento.h>
+#include <palvento/image/bmp.h>
 #include "fixtures/image_files.h"
 #include "support/message_boxes.h"
 #include "support/temp_files.h"
@@ -142,12 +143,14 @@ TEST(LOADTGA, EachFailureHasItsReasonAndShowsOneBoxAndLeavesTheRecord) {
       {"width 0", tga(2, 0, 2, 24, BGR4), invalid_size, "Invalid texture information", "ERROR"},
       {"height 0", tga(10, 2, 0, 32, BGR4), invalid_size, "Invalid texture information", "ERROR"},
       {"type 2 one byte short", short2, pixels_short, "Could not read image data", "ERROR"},
-      {"type 2 beyond 32 bits", tga(2, 65535, 65535, 32, BGR4), too_large, "Could not allocate memory for image", "ERROR"},
-      {"type 10 beyond 32 bits", tga(10, 65535, 65535, 24, {0xFF, 1, 2, 3}), too_large,
-       "Could not allocate memory for image",
-       "ERROR"},
-      {"type 2 large, short", tga(2, 30000, 30000, 32, BGR4), pixels_short, "Could not read image data", "ERROR"},
-      {"type 10 large, short", tga(10, 30000, 30000, 32, {0xFF, 1, 2, 3, 4}), rle_header_short, "Could not read RLE header", "ERROR"},
+      {"type 2 beyond the cap", tga(2, 65535, 65535, 32, BGR4), too_large,
+       "image too large: 65535 x 65535 pixels (at most 8192 x 8192, 67108864 pixels and 268435456 bytes)", "ERROR"},
+      {"type 10 beyond the cap", tga(10, 16384, 16384, 24, {0xFF, 1, 2, 3}), too_large,
+       "image too large: 16384 x 16384 pixels (at most 8192 x 8192, 67108864 pixels and 268435456 bytes)", "ERROR"},
+      {"one pixel over the cap", tga(2, 8193, 8192, 24, BGR4), too_large,
+       "image too large: 8193 x 8192 pixels (at most 8192 x 8192, 67108864 pixels and 268435456 bytes)", "ERROR"},
+      {"type 2 at the cap, short", tga(2, 8192, 8192, 32, BGR4), pixels_short, "Could not read image data", "ERROR"},
+      {"type 10 at the cap, short", tga(10, 8192, 8192, 32, {0xFF, 1, 2, 3, 4}), rle_header_short, "Could not read RLE header", "ERROR"},
       {"no packet", tga(10, 2, 2, 24, {}), rle_header_short, "Could not read RLE header", "ERROR"},
       {"packets end early", tga(10, 2, 2, 24, {0x82, 1, 2, 3}), rle_header_short, "Could not read RLE header", "ERROR"},
       {"raw pixel short", tga(10, 2, 2, 24, {0x03, 1, 2, 3, 4, 5}), pixels_short, "Could not read image data", "ERROR"},
@@ -230,4 +233,53 @@ TEST(LOADTGA, ReadsFilesByNameAndReportsMissingOnes) {
     EXPECT_EQ(boxes.boxes[0].text, "Could not open texture file");
     EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
   }
+}
+
+// One cap for every reader: the same declared size is refused by TGA (both types), BMP (as a
+// texture and widened) and PCX alike, from the header, with the size it declared.
+TEST(ImageSizeCap, TheSameForEveryReader) {
+  using enum image_fault;
+  struct Case {
+    uint32_t width, height;
+    image_fault expected;
+  };
+  // The cap is on pixels and bytes, in any shape: 16384 x 4096 is exactly at it.
+  const Case cases[] = {{16384, 16384, too_large}, {16384, 4096, none}, {8192, 8192, none}, {8192, 16384, too_large}};
+  for (const Case& c : cases) {
+    // What each reader says of a header declaring that size, when the bytes after it are missing.
+    TGATEXTURE t{};
+    const image_result raw = decode_tga(t, tga(2, uint16_t(c.width), uint16_t(c.height), 32, {}).data(), 18);
+    const image_result rle = decode_tga(t, tga(10, uint16_t(c.width), uint16_t(c.height), 24, {}).data(), 18);
+    Bytes bmp(54, 0);
+    bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[26] = 1, bmp[28] = 24;
+    for (int i = 0; i < 4; ++i) bmp[18 + i] = uint8_t(c.width >> (8 * i)), bmp[22 + i] = uint8_t(c.height >> (8 * i));
+    platform::bitmap_rows rows;
+    platform::bitmap32 wide;
+    const image_result bmp24 = platform::read_bmp(bmp.data(), bmp.size(), rows);
+    const image_result bmp32 = platform::decode_bmp32(bmp.data(), bmp.size(), wide);
+    Bytes pcx(PCX_FRAME_SIZE, 0);
+    pcx[0] = 10, pcx[3] = 8;
+    const uint32_t xmax = c.width - 1, ymax = c.height - 1;
+    pcx[8] = uint8_t(xmax), pcx[9] = uint8_t(xmax >> 8), pcx[10] = uint8_t(ymax), pcx[11] = uint8_t(ymax >> 8);
+    pcx_image p;
+    // PCX fills missing data with black, so an image within the cap is asked of its header alone
+    // (a decode would make its 256 MiB).
+    LONGINT pcx_width = 0, pcx_height = 0;
+    const image_result pcx_result = c.width > 65536 || c.height > 65536 ? image_refused(too_large, c.width, c.height)
+                                    : c.expected == too_large ? decode_pcx(pcx.data(), pcx.size(), p)
+                                                              : pcx_image_size(pcx.data(), pcx_width, pcx_height);
+    for (const image_result& r : {raw, rle, bmp24, bmp32, pcx_result}) {
+      if (c.expected == too_large) {
+        EXPECT_FALSE(r.ok) << c.width << "x" << c.height;
+        EXPECT_EQ(r.reason, too_large) << c.width << "x" << c.height;
+        EXPECT_EQ(r.width, c.width);
+        EXPECT_EQ(r.height, c.height);
+      } else {
+        EXPECT_NE(r.reason, too_large) << c.width << "x" << c.height;
+      }
+    }
+  }
+  EXPECT_EQ(check_image_size(8192, 8192, 4), image_fault::none);
+  EXPECT_EQ(check_image_size(8192, 8192, 5), image_fault::too_large);  // pixels within, bytes over
+  EXPECT_EQ(check_image_size(uint64_t{1} << 31, uint64_t{1} << 31, 4), image_fault::too_large);
 }

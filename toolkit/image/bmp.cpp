@@ -63,6 +63,12 @@ image_fault parse_layout(const uint8_t* data, size_t size, bmp_layout& out) {
   if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return image_fault::invalid_size;
   l.top_down = l.height < 0;
   if (l.top_down) l.height = -l.height;
+  // The size cap first, whatever the file holds (its bytes are counted where the output's depth
+  // is known); the refusal names the declared size.
+  if (image_fault f = check_image_size(l.width, l.height, 0); f != image_fault::none) {
+    out = l;
+    return f;
+  }
 
   // The colour table follows the info header; a depth of 8 bits or fewer indexes into it.
   if (b <= 8) {
@@ -101,6 +107,7 @@ image_result read_bmp(const uint8_t* data, size_t size, bitmap_rows& image) {
   bmp_layout l;
   if (image_fault f = parse_layout(data, size, l); f != image_fault::none) return refused(f, l);
   if (l.bit_count != 24) return refused(image_fault::unsupported_kind, l);
+  if (image_fault f = check_image_size(l.width, l.height, 3); f != image_fault::none) return refused(f, l);
   const size_t row_bytes = static_cast<size_t>(l.row_bytes);
   image.width = static_cast<int32_t>(l.width);
   image.height = static_cast<int32_t>(l.height);
@@ -119,8 +126,7 @@ image_result decode_bmp32(const uint8_t* data, size_t size, bitmap32& image) {
   bmp_layout l;
   if (image_fault f = parse_layout(data, size, l); f != image_fault::none) return refused(f, l);
   // Images of few bits per pixel widen a lot: the result has a bound of its own.
-  if (check_image_size(l.width, l.height, 4, MAX_BMP32_BYTES) != image_fault::none)
-    return refused(image_fault::too_large, l);
+  if (image_fault f = check_image_size(l.width, l.height, 4); f != image_fault::none) return refused(f, l);
   const uint64_t out_bytes = static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height) * 4;
 
   std::vector<bmp_colour> colours(l.table_entries);

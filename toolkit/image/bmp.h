@@ -47,7 +47,7 @@ struct bitmap32 {
 // The largest image decode_bmp32 makes (the 32-bit pixels: 8192 x 8192), whatever the file
 // declares. A 1-bit file widens 32 times, so the bytes at hand alone do not bound it; a button
 // image or cursor is far smaller, and the shape scan copies the image twice more.
-constexpr size_t MAX_BMP32_BYTES = MAX_RGBA_IMAGE_BYTES;
+constexpr size_t MAX_BMP32_BYTES = MAX_IMAGE_BYTES;
 
 // Decodes an uncompressed BMP of 1, 4, 8, 16 (5-5-5), 24 or 32 bits held in memory. Refused with
 // its reason, `image` unchanged, for compressed images (run-length, bit fields), one plane count

@@ -2,6 +2,7 @@
 // never show or stop anything; their callers decide what a reason becomes.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace Palvento {
 
@@ -15,7 +16,8 @@ enum class image_fault : uint8_t {
   info_short,         // the image description after the fixed header is cut off
   invalid_size,       // a side of 0, or a depth the decoder does not take
   not_power_of_two,   // a side that is not a power of two where only those are taken
-  too_large,          // the declared image is beyond the decoder's cap (check_image_size)
+  too_large,          // the declared image is beyond the cap (check_image_size)
+  over_budget,        // the image would take the program's textures over their limit
   no_memory,          // the pixel buffer could not be obtained
   no_colour_memory,   // the run-length decoder's colour buffer could not be obtained
   pixels_short,       // the pixel data (or a raw packet's pixel) is cut off
@@ -44,17 +46,25 @@ inline image_result image_refused(image_fault reason, uint64_t width = 0, uint64
 // A short English description of a reason, for error lines and logs.
 const char* image_fault_text(image_fault reason);
 
-// The caps on a decoded image, in bytes of the decoder's output. A header can declare sizes
-// that a file of a few bytes would turn into a buffer of gigabytes; every decoder checks the
-// declared size here, from the header, before it allocates anything.
-// TGA: the pixel buffer's size must fit 32 bits.
-inline constexpr uint64_t MAX_TGA_IMAGE_BYTES = UINT32_MAX;
-// PCX and the widened BMP: 8192 x 8192 pixels of 4 bytes. No texture of a larger size could be
-// made from them, and a 1-bit BMP widens 32 times, so its file size alone does not bound it.
-inline constexpr uint64_t MAX_RGBA_IMAGE_BYTES = uint64_t{1} << 28;
+// The cap on every decoded image, the same for each reader (TGA, run-length included; BMP; PCX)
+// and for every caller (texture loaders, the exporter): at most MAX_IMAGE_PIXELS pixels and
+// MAX_IMAGE_BYTES bytes of the decoder's output, in any shape. A header can declare sizes that a file of a few
+// bytes would turn into a buffer of gigabytes (a 10 MB run-length TGA declares 16384 x 16384);
+// every decoder checks the declared size here, from the header, before it allocates anything.
+// 8192 x 8192 pixels of 4 bytes is 256 MiB, about 850 MB resident once uploaded; the showcase's
+// images are 256 x 256.
+inline constexpr uint64_t MAX_IMAGE_SIDE = 8192;
+inline constexpr uint64_t MAX_IMAGE_PIXELS = MAX_IMAGE_SIDE * MAX_IMAGE_SIDE;
+inline constexpr uint64_t MAX_IMAGE_BYTES = MAX_IMAGE_PIXELS * 4;
 
-// too_large when width x height pixels of `bytes_per_pixel` exceed `max_bytes`; none otherwise.
-// Sides are those of a header: below 2^32 each, so the product cannot wrap.
-image_fault check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel, uint64_t max_bytes);
+// too_large when width x height pixels, or those pixels at `bytes_per_pixel` bytes of output,
+// exceed the cap; over_budget when a texture loader's charge is open (texture_budget.h) and the
+// image would take the program's decoded textures over their limit; none otherwise. Sides are
+// those of a header: below 2^32 each, so the product cannot wrap.
+image_fault check_image_size(uint64_t width, uint64_t height, uint64_t bytes_per_pixel);
+
+// The words a refusal of a too large image says, with its size, e.g. "image too large:
+// 16384 x 16384 pixels (at most 8192 x 8192, 67108864 pixels and 268435456 bytes)".
+std::string image_too_large_text(uint64_t width, uint64_t height);
 
 }  // namespace Palvento

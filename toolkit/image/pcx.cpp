@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <palvento/image/pixelswap.h>
+#include <palvento/io/files.h>
 
 namespace Palvento {
 
@@ -55,8 +57,8 @@ image_result pcx_image_size(const BYTE* header, LONGINT& width, LONGINT& height)
   if (!(POWER2(width) && POWER2(height))) return image_refused(image_fault::not_power_of_two);
   // The header's 16-bit edges can declare 65536 x 65536, which a file of under a kilobyte would
   // otherwise turn into a 16 GiB buffer.
-  if (check_image_size(width, height, 4, MAX_RGBA_IMAGE_BYTES) != image_fault::none)
-    return image_refused(image_fault::too_large, width, height);
+  if (image_fault f = check_image_size(width, height, 4); f != image_fault::none)
+    return image_refused(f, width, height);
   return image_ok(width, height);
 }
 
@@ -108,6 +110,42 @@ image_result decode_pcx(const BYTE* file, size_t size, pcx_image& image) {
   if (size < PCX_FRAME_SIZE) return image_refused(image_fault::frame_short);
   return decode_pcx_parts(file, file + PCX_HEADER_SIZE, size - PCX_FRAME_SIZE, file + size - PCX_PALETTE_SIZE,
                           image);
+}
+
+namespace {
+
+// Decodes the open file reading the header first, then only what the header's image can use:
+// the palette at the end and at most a run pair per pixel of the data before it.
+image_result read_pcx(const platform::data_file& file, pcx_image& image) {
+  if (file.size < PCX_FRAME_SIZE) return image_refused(image_fault::frame_short);
+  BYTE header[PCX_HEADER_SIZE];
+  if (platform::read_data(file, 0, header, sizeof header) < sizeof header)
+    return image_refused(image_fault::cannot_open);
+  LONGINT width, height;
+  if (image_result size = pcx_image_size(header, width, height); !size.ok) return size;
+  BYTE palette[PCX_PALETTE_SIZE];
+  if (platform::read_data(file, file.size - PCX_PALETTE_SIZE, palette, sizeof palette) < sizeof palette)
+    return image_refused(image_fault::cannot_open);
+  // The data lies between the header and the palette marker; no more than the file holds.
+  std::vector<uint8_t> data(std::min<uint64_t>(file.size - PCX_FRAME_SIZE, pcx_data_needed(width, height)));
+  data.resize(platform::read_data(file, PCX_HEADER_SIZE, data.data(), data.size()));
+  return decode_pcx_parts(header, data.data(), data.size(), palette, image);
+}
+
+}  // namespace
+
+image_result load_pcx_file(const std::string& name, pcx_image& image) {
+  platform::data_file file;
+  if (!platform::open_data_file(name, file)) return image_refused(image_fault::cannot_open);
+  image_result decoded;
+  try {
+    decoded = read_pcx(file, image);
+  } catch (...) {
+    platform::close_data_file(file);
+    throw;
+  }
+  platform::close_data_file(file);
+  return decoded;
 }
 
 }  // namespace Palvento

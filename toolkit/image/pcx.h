@@ -83,4 +83,10 @@ size_t pcx_data_needed(LONGINT width, LONGINT height);
 image_result decode_pcx_parts(const BYTE* header, const BYTE* data, size_t data_size, const BYTE* palette,
                               pcx_image& image);
 
+// Reads the PCX file NAME header first (the size checked before anything else is read or
+// allocated, then no more data than the image can use) and decodes it: cannot_open when it cannot
+// be opened or read, frame_short when it cannot hold header, marker and palette, otherwise as
+// decode_pcx_parts.
+image_result load_pcx_file(const std::string& name, pcx_image& image);
+
 }  // namespace Palvento

@@ -18,10 +18,13 @@ namespace Palvento {
 
 namespace {
 
-// The message box that shows a reason, with the texts and captions users of the reader know.
-void show_failure(image_fault reason) {
+// The message box that shows a reason, with the texts and captions users of the reader know. An
+// image over the program's texture limit shows none: the texture loader stops instead.
+void show_failure(const image_result& result) {
+  const image_fault reason = result.reason;
   const char* caption = "ERROR";
   const char* text = "Could not read image data";
+  std::string too_large;
   switch (reason) {
     case image_fault::cannot_open: text = "Could not open texture file"; break;
     case image_fault::header_short: text = "Could not read file header"; break;
@@ -31,7 +34,11 @@ void show_failure(image_fault reason) {
       break;
     case image_fault::info_short: text = "Could not read info header"; break;
     case image_fault::invalid_size: text = "Invalid texture information"; break;
+    case image_fault::over_budget: return;
     case image_fault::too_large:
+      too_large = image_too_large_text(result.width, result.height);
+      text = too_large.c_str();
+      break;
     case image_fault::no_memory: text = "Could not allocate memory for image"; break;
     case image_fault::no_colour_memory: text = "Could not allocate memory for color buffer"; break;
     case image_fault::rle_header_short: text = "Could not read RLE header"; break;
@@ -74,7 +81,7 @@ void fill_pixels(BYTE* dst, size_t count, const BYTE* rgb, unsigned bytes_per_pi
 
 // The declared size's check, shared by the decoders and the file reader.
 image_fault check_tga_size(uint64_t width, uint64_t height, unsigned bytes_per_pixel) {
-  return check_image_size(width, height, bytes_per_pixel, MAX_TGA_IMAGE_BYTES);
+  return check_image_size(width, height, bytes_per_pixel);
 }
 
 // The common start of both decoders up to the size of the pixel buffer: reads and checks the
@@ -202,13 +209,13 @@ image_result decode_compressed(TGATEXTURE& texture) {
 
 BOOLEAN LOADUNCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
   image_result r = decode_uncompressed(TEXTURE);
-  if (!r.ok) show_failure(r.reason);
+  if (!r.ok) show_failure(r);
   return r.ok;
 }
 
 BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
   image_result r = decode_compressed(TEXTURE);
-  if (!r.ok) show_failure(r.reason);
+  if (!r.ok) show_failure(r);
   return r.ok;
 }
 
@@ -255,12 +262,9 @@ std::vector<uint8_t> read_tga_bytes(const platform::data_file& file) {
 
 }  // namespace
 
-BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
+image_result load_tga_file(TGATEXTURE& texture, const std::string& name) {
   platform::data_file file;
-  if (!platform::open_data_file(FILENAME, file)) {
-    show_failure(image_fault::cannot_open);
-    return false;
-  }
+  if (!platform::open_data_file(name, file)) return image_refused(image_fault::cannot_open);
   std::vector<uint8_t> bytes;
   try {
     bytes = read_tga_bytes(file);
@@ -269,8 +273,12 @@ BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
     throw;
   }
   platform::close_data_file(file);
-  image_result r = decode_tga(TEXTURE, bytes.data(), bytes.size());
-  if (!r.ok) show_failure(r.reason);
+  return decode_tga(texture, bytes.data(), bytes.size());
+}
+
+BOOLEAN LOADTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME) {
+  image_result r = load_tga_file(TEXTURE, FILENAME);
+  if (!r.ok) show_failure(r);
   return r.ok;
 }
 

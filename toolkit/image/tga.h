@@ -64,6 +64,10 @@ BOOLEAN LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE, const std::string& FILENAME);
 // and TEXTURE is then as it was. On success the caller owns IMAGEDATA.
 image_result decode_tga(TGATEXTURE& texture, const BYTE* data, size_t size);
 
+// LOADTGA without its message box: the file read header first (no more than the declared image
+// can use, nothing past a header beyond the size cap) and decoded; the reason of a refusal.
+image_result load_tga_file(TGATEXTURE& texture, const std::string& name);
+
 // Frees a decoded image's pixel buffer and clears the pointer.
 void free_image_data(TGATEXTURE& texture);
 

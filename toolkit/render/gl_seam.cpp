@@ -23,6 +23,7 @@ const gl_calls SYSTEM_CALLS = {
     .GenLists = [](GLsizei range) { return glGenLists(range); },
     .NewList = [](GLuint list, GLenum mode) { glNewList(list, mode); },
     .EndList = [] { glEndList(); },
+    .DeleteLists = [](GLuint list, GLsizei range) { glDeleteLists(list, range); },
     .Enable = [](GLenum cap) { glEnable(cap); },
     .Disable = [](GLenum cap) { glDisable(cap); },
     .CullFace = [](GLenum mode) { glCullFace(mode); },

@@ -25,6 +25,7 @@ struct gl_calls {
   GLuint (*GenLists)(GLsizei range);
   void (*NewList)(GLuint list, GLenum mode);
   void (*EndList)();
+  void (*DeleteLists)(GLuint list, GLsizei range);
   // Render state that decides how a triangle looks.
   void (*Enable)(GLenum cap);
   void (*Disable)(GLenum cap);

@@ -5,6 +5,7 @@
 
 #include <palvento/render/glcontext.h>
 #include <palvento/io/files.h>
+#include <palvento/image/texture_budget.h>
 #include <palvento/image/tga.h>
 
 namespace Palvento {
@@ -35,7 +36,11 @@ void TEXTURELOADTGAID(const std::string& TGAFILE, LONGINT NUM) {
   require_gl_context("TEXTURELOADTGAID");
   if (!platform::file_exists(TGAFILE)) return;
   TGATEXTURE& slot = TEXTURETGA2[NUM];
-  if (!LOADTGA(slot, TGAFILE)) return;
+  texture_charge charge;
+  const bool decoded = LOADTGA(slot, TGAFILE);
+  charge.require_within_limit("TGA texture slot " + std::to_string(NUM), TGAFILE);
+  if (!decoded) return;
+  charge.keep();
   upload_tga_texture(slot);
 }
 

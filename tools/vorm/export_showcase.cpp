@@ -116,7 +116,10 @@ int run_export_showcase(const args& words) {
     stats.emplace_back();
     files.push_back({file, vorm_export::glb_bytes(s, &stats.back()), ""});
   }
-  if (!vorm_export::write_outputs(files, inputs, error)) return fail("export-showcase", EXIT_IO, error + "; nothing was written");
+  // The writer's refusals of a path already say that nothing was written; its write errors do not.
+  if (!vorm_export::write_outputs(files, inputs, error))
+    return fail("export-showcase", EXIT_IO,
+                error.find("nothing was written") == std::string::npos ? error + "; nothing was written" : error);
   for (size_t i = 0; i < files.size(); ++i)
     std::printf("wrote %s (%zu bytes, %zu triangles, %zu vertices)\n", files[i].path.c_str(), files[i].bytes.size(),
                 stats[i].triangles, stats[i].vertices);

@@ -1,6 +1,10 @@
-// Entry of the vorm tool: help, version, and dispatch to one subcommand by name.
+// Entry of the vorm tool: help, version, and dispatch to one subcommand by name, run through the
+// toolkit's program entry so that a fatal stop or running out of memory ends in one line and exit
+// code 2, never an abort.
 #include <cstdio>
 #include <string>
+
+#include <palvento/core/fatal.h>
 
 #include "cli.h"
 #include "commands.h"
@@ -25,9 +29,13 @@ int run_help(const vorm_tool::args& words) {
   return vorm_tool::EXIT_GOOD;
 }
 
-}  // namespace
+// The command line, for the body run by the program entry (which takes no arguments).
+int argument_count = 0;
+char** arguments = nullptr;
 
-int main(int argc, char** argv) {
+int vorm() {
+  const int argc = argument_count;
+  char** const argv = arguments;
   if (argc < 2) {
     vorm_tool::print_overview(stderr);
     return vorm_tool::EXIT_USAGE;
@@ -55,4 +63,12 @@ int main(int argc, char** argv) {
     }
   }
   return c->run(words);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  argument_count = argc;
+  arguments = argv;
+  return Palvento::run_program("vorm", vorm);
 }

@@ -2,6 +2,7 @@
 // as the showcase), framed to its bounds, read back and written as a PNG.
 #include <GL/gl.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,11 +27,15 @@ constexpr double FIELD_OF_VIEW = 45.0;  // OPENGL_INIT's vertical field of view,
 // radii above; a model of radius r gets the same light scaled by r / 25.
 constexpr double SHOWCASE_CAR_RADIUS = 25.0;
 
+// An angle in degrees; refused when it is not a number or lies beyond single precision (it would
+// reach OpenGL as infinity). Whole turns are taken off, so a large angle keeps its precision.
 bool number_of(const std::string& text, double& value) {
   if (text.empty()) return true;
   char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end && *end == 0 && std::isfinite(value);
+  const double v = std::strtod(text.c_str(), &end);
+  if (!end || *end != 0 || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
+  value = std::fmod(v, 360.0);
+  return true;
 }
 
 bool size_of(const std::string& text, int& w, int& h) {
@@ -44,34 +49,44 @@ bool size_of(const std::string& text, int& w, int& h) {
   return true;
 }
 
-// Draws slot SLOT into the current window and returns its pixels, top row first.
-std::vector<uint8_t> draw(const double lo[3], const double hi[3], double yaw, double pitch) {
-  using namespace Palvento;
-  double centre[3], radius = 0;
+// The centre and radius of the bounds' sphere; false when the bounds reach beyond single
+// precision (a placement that scales a model past it), where nothing can be framed.
+bool sphere_of(const double lo[3], const double hi[3], double centre[3], double& radius) {
+  radius = 0;
   for (int k = 0; k < 3; ++k) {
+    if (!(std::fabs(lo[k]) <= FLT_MAX && std::fabs(hi[k]) <= FLT_MAX)) return false;
     centre[k] = (lo[k] + hi[k]) / 2;
     radius += (hi[k] - lo[k]) * (hi[k] - lo[k]);
   }
   radius = std::sqrt(radius) / 2;
   if (!(radius > 0)) radius = 1;
+  return true;
+}
+
+// Draws slot SLOT into the current window and returns its pixels, top row first. The view is
+// set up in units of the model's radius (the model scaled by 1 / radius inside it), so that a
+// model of any size that single precision holds gives finite planes, distances and light.
+std::vector<uint8_t> draw(const double centre[3], double radius, double yaw, double pitch) {
+  using namespace Palvento;
   // The bounding sphere fits the narrower of the two fields of view.
   const double half_v = FIELD_OF_VIEW / 2 * M_PI / 180;
   const double half_h = std::atan(std::tan(half_v) * WIDTH / HEIGHT);
-  const double distance = radius / std::sin(std::min(half_v, half_h)) * 1.02;
-  OPENGL_INIT(distance + 2 * radius, 0, 0, 0, 0);
+  const double distance = 1 / std::sin(std::min(half_v, half_h)) * 1.02;
+  OPENGL_INIT(distance + 2, 0, 0, 0, 0);
   SETGLREFRACTIVE();
   SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   glTranslatef(0, 0, static_cast<GLfloat>(-distance));
   glPushMatrix();
-  const GLfloat k = static_cast<GLfloat>(radius / SHOWCASE_CAR_RADIUS);
+  const GLfloat k = static_cast<GLfloat>(1 / SHOWCASE_CAR_RADIUS);
   glScalef(k, k, k);
   // The showcase's light, 20 / 0.1 = 200 units above the car's centre.
   PUTGLPOINTLIGHT(GL_LIGHT0, 1, 0, 20, 0, 0.1f);
   glPopMatrix();
   glRotatef(static_cast<GLfloat>(pitch), 1, 0, 0);
   glRotatef(static_cast<GLfloat>(yaw), 0, 1, 0);
+  glScaled(1 / radius, 1 / radius, 1 / radius);
   glTranslatef(static_cast<GLfloat>(-centre[0]), static_cast<GLfloat>(-centre[1]), static_cast<GLfloat>(-centre[2]));
   VORM_Model::PUTMODELVORM(SLOT);
   glFinish();
@@ -143,9 +158,11 @@ int run_render(const args& words) {
   double yaw = 30, pitch = 35;
   if (!size_of(o.value("--size"), width, height))
     return usage_error("render", "--size takes WIDTHxHEIGHT, 1 to 8192 each, not '" + o.value("--size") + "'");
-  if (!number_of(o.value("--yaw"), yaw)) return usage_error("render", "--yaw takes degrees, not '" + o.value("--yaw") + "'");
+  if (!number_of(o.value("--yaw"), yaw))
+    return usage_error("render", "--yaw takes degrees, a finite number of single precision, not '" + o.value("--yaw") + "'");
   if (!number_of(o.value("--pitch"), pitch))
-    return usage_error("render", "--pitch takes degrees, not '" + o.value("--pitch") + "'");
+    return usage_error("render",
+                       "--pitch takes degrees, a finite number of single precision, not '" + o.value("--pitch") + "'");
   const std::string& model = o.words[0];
   std::vector<std::string> inputs = {model};
   if (!image.empty()) inputs.push_back(image);
@@ -159,7 +176,12 @@ int run_render(const args& words) {
     return fail("render", EXIT_BAD_MODEL, stop_report(e, model));
   }
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  vorm_export::world_bounds(s, lo, hi);
+  // A model that draws nothing is framed about its origin.
+  if (!vorm_export::world_bounds(s, lo, hi))
+    for (int k = 0; k < 3; ++k) lo[k] = hi[k] = 0;
+  double centre[3], radius;
+  if (!sphere_of(lo, hi, centre, radius))
+    return fail("render", EXIT_BAD_MODEL, model + ": the placed model reaches beyond single precision; nothing to frame");
 
   // No display is needed: the windowing layer takes the screenless driver when it is named.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -171,7 +193,7 @@ int run_render(const args& words) {
   try {
     if (!image.empty()) VORM_Model::LOADTEXTUREMODEL(image.c_str(), SLOT);
     VORM_Model::BUILDMODELVORM(SLOT);
-    pixels = draw(lo, hi, yaw, pitch);
+    pixels = draw(centre, radius, yaw, pitch);
   } catch (const Palvento::FatalError& e) {
     close_window();
     VORM_Model::IMAGEMDLVORM[SLOT] = nullptr;
