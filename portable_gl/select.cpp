@@ -141,22 +141,37 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
   const size_t step = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
   // Kept from call to call: picking a frame's pick list takes nothing from the heap.
   thread_local std::vector<clip_vertex> poly;
-  thread_local std::vector<vec4> win;
-  thread_local std::vector<vec4> all;
+  thread_local std::vector<vec4> win, all;
   // A triangle clipped by the six planes has at most 9 corners, a fan of them 7 triangles.
   if (poly.capacity() < 9) {
     poly.reserve(9);
     all.reserve(9);
     win.reserve(21);
   }
+  // Whether every vertex of `poly` lies beyond the same plane of the clip volume: then clipping
+  // leaves nothing (most triangles, under a pick matrix's small window).
+  auto outside_one_plane = [&] {
+    for (int k = 0; k < 3; ++k) {
+      bool above = true, below = true;
+      for (const clip_vertex& v : poly) {
+        above = above && v[k] > v[3];
+        below = below && v[k] < -v[3];
+      }
+      if (above || below) return true;
+    }
+    return false;
+  };
   for (size_t i = 0; i + step <= count; i += step) {
     win.clear();
     if (mode == GL_TRIANGLES) {
-      poly = {clip(vertices[i]), clip(vertices[i + 1]), clip(vertices[i + 2])};
+      poly.assign({clip(vertices[i]), clip(vertices[i + 1]), clip(vertices[i + 2])});
       bool inside = true;
       for (const clip_vertex& v : poly)
         for (int k = 0; k < 3; ++k) inside = inside && v[k] <= v[3] && -v[3] <= v[k];
-      if (!inside) clip_polygon(poly);
+      if (!inside) {
+        if (outside_one_plane()) continue;
+        clip_polygon(poly);
+      }
       if (poly.size() < 3) continue;
       all.clear();
       for (const clip_vertex& v : poly) all.push_back(window(c, v));

@@ -34,10 +34,14 @@ measure() {
   echo "$before-$(load_now)" >"$OUT/$name.load"
 }
 
+# Builds go through ccache where it is installed (a machine shared with other builds).
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 if [ "${1:-}" != "--table-only" ]; then
   bash scripts/setup.sh --tests jq
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON -DPALVENTO_TESTS=OFF \
-    -DPALVENTO_EXAMPLES=OFF >/dev/null
+    -DPALVENTO_EXAMPLES=OFF "${launcher[@]}" >/dev/null
   cmake --build build-bench --target showcase bench_image_decode bench_model_load bench_model_draw \
     bench_model_export bench_text_pick bench_showcase_frame bench_scaling bench_startup bench_startup_bare \
     startup_probe >&2
@@ -58,7 +62,7 @@ if [ "${1:-}" != "--table-only" ]; then
   # The portable GL layer against the system's GL 1.1: the same program built on each, one
   # process per side and round, the two sides alternated (their order swapped every round).
   cmake -S . -B build-bench-es -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON -DPALVENTO_GL=es \
-    -DPALVENTO_TESTS=OFF -DPALVENTO_EXAMPLES=OFF >/dev/null
+    -DPALVENTO_TESTS=OFF -DPALVENTO_EXAMPLES=OFF "${launcher[@]}" >/dev/null
   cmake --build build-bench-es --target bench_gl_layer_frame >&2
   echo "bench: gl-layer" >&2
   before=$(load_now)
@@ -151,8 +155,10 @@ done
 row "Frame, offscreen: portable GL layer on ES / system GL 1.1" "<=1" gl-layer es/BM_Frame system/BM_Frame
 row "Frame + maximal model, offscreen: portable GL layer / system GL" "<=1" gl-layer \
   es/BM_FrameMaximal system/BM_FrameMaximal
-row "Maximal model's compiled lists, heap: portable GL layer / system GL" "<=1" gl-layer \
-  es/BM_ListMemory:list_bytes system/BM_ListMemory:list_bytes
+for list in body front_bumper rear_bumper left_door right_door windows wheel maximal; do
+  row "Compiled lists, ${list//_/ } (heap per copy): layer / system GL" "<=1" gl-layer \
+    es/BM_ListMemory/$list:heap system/BM_ListMemory/$list:heap
+done
 row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor:ratio -
 row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists BM_DrawImmediate
 row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild:export/build -
