@@ -19,11 +19,13 @@ using clip_vertex = vec4;
 constexpr int PLANE_AXIS[6] = {0, 0, 1, 1, 2, 2};
 constexpr float PLANE_SIGN[6] = {-1, 1, -1, 1, 1, -1};
 
+// clip_polygon's working polygon, kept from call to call (select_primitives gives it its room).
+thread_local std::vector<clip_vertex> clipped;
+
 // Clips a polygon against the six planes, each new vertex interpolated from the outside vertex
 // toward the inside one, so that clipped depths round as the driver's do.
 void clip_polygon(std::vector<clip_vertex>& poly) {
-  thread_local std::vector<clip_vertex> out;  // kept: a pick takes nothing from the heap
-  if (out.capacity() < 9) out.reserve(9);
+  std::vector<clip_vertex>& out = clipped;
   for (int plane = 0; plane < 6; ++plane) {
     if (poly.empty()) return;
     const int axis = PLANE_AXIS[plane];
@@ -143,8 +145,9 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
   thread_local std::vector<clip_vertex> poly;
   thread_local std::vector<vec4> win, all;
   // A triangle clipped by the six planes has at most 9 corners, a fan of them 7 triangles.
-  if (poly.capacity() < 9) {
+  if (poly.capacity() < 9 || clipped.capacity() < 9) {
     poly.reserve(9);
+    clipped.reserve(9);
     all.reserve(9);
     win.reserve(21);
   }
