@@ -1,6 +1,7 @@
 // Making, choosing and freeing a layer context over the ES context that is current.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "context.h"
@@ -27,6 +28,10 @@ pgl_context* pgl_create_context(pgl_proc_loader load) {
     if (es && es[10] >= '3' && es[10] <= '9') c->es_major = 3;
     if (std::strncmp(version, "WebGL 2", 7) == 0) c->es_major = 3;
   }
+  // PALVENTO_GL_ES_VERSION=2 keeps to what ES 2.0 and WebGL 1 offer on a newer context: the
+  // paths of those devices, tried where only a newer one is at hand.
+  const char* cap = std::getenv("PALVENTO_GL_ES_VERSION");
+  if (cap && std::strcmp(cap, "2") == 0) c->es_major = 2;
   context* previous = current;
   current = c.get();
   if (!make_programs(*c)) {

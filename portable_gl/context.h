@@ -126,15 +126,22 @@ struct vertex {
 };
 
 // Which of a batch's attributes were fixed when it was compiled; the others come from the
-// current values when the batch is drawn.
-enum attribute_bits : uint8_t { HAS_NORMAL = 1, HAS_COLOR = 2, HAS_TEXCOORD = 4 };
+// current values when the batch is drawn. HAS_SHADE_POSITION: flat shading's expanded vertices
+// carry their provoking vertex's position (ES 2).
+enum attribute_bits : uint8_t { HAS_NORMAL = 1, HAS_COLOR = 2, HAS_TEXCOORD = 4, HAS_SHADE_POSITION = 8 };
 
 // Geometry of one draw: GL_TRIANGLES, GL_LINES or GL_POINTS over vertices of one layout.
+// While its list is compiled, `count` vertices as they came (at batch_offset); once compiled,
+// `count` indices from `first` into the list's index buffer, over vertices stored once each.
 struct batch {
   GLenum mode = GL_TRIANGLES;
-  uint8_t attributes = 0;
-  GLint first = 0;  // in vertices of the list's buffer
+  uint8_t attributes = 0;  // carried by each vertex
+  uint8_t constants = 0;   // the same at every vertex: drawn from `constant`, not stored per vertex
+  vertex constant{};
+  GLint first = 0;
   GLsizei count = 0;
+  GLint vertex_offset = 0;   // compiled: byte offset of the batch's vertices in the buffer
+  GLint first_position = 0;  // compiled: its first vertex in the list's positions
 };
 
 struct display_list;
@@ -148,11 +155,16 @@ struct list_command {
 struct display_list {
   std::vector<list_command> commands;
   std::vector<batch> batches;
-  std::vector<float> vertices;     // while compiling; freed once in the buffer
-  std::vector<float> positions;    // object-space x, y, z of each batch's vertices, for selection
-  std::vector<GLint> batch_offset; // byte offset of each batch's vertices in the buffer
-  GLuint buffer = 0;
+  std::vector<float> vertices;     // while compiling, as they came; compiled, the buffer's
+                                   // contents, kept on ES 2 only (for flat shading's copy)
+  std::vector<GLint> batch_offset; // while compiling: byte offset of each batch's vertices
+  std::vector<float> positions;    // compiled: object-space x, y, z of each vertex, for selection
+  std::vector<GLushort> indices;   // compiled: the index buffer's contents, for selection
+  GLuint buffer = 0, index_buffer = 0;
   unsigned long buffer_bytes = 0;
+  // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
+  mutable GLuint flat_buffer = 0;
+  mutable std::vector<GLint> flat_offset;
   // current values known while compiling (set inside the list so far)
   uint8_t known = 0;
   std::array<float, 3> known_normal{};
@@ -164,13 +176,13 @@ struct saved_attrib {
   attrib_state state;
 };
 
-// Uniform locations of a layer program.
+// Uniform locations of a layer program (-1: absent).
 struct program_locations {
-  GLint mvp, modelview, normal_matrix, texture_matrix, lighting, normalize, two_side, local_viewer;
-  GLint color_material, color_material_faces, model_ambient, light_count;
-  GLint light_ambient, light_diffuse, light_specular, light_position, spot_direction, spot, attenuation;
-  GLint material, shininess, texturing, env_mode, env_color, texture_alpha, alpha_func, alpha_ref, point_size,
-      sampler, bitmap;
+  GLint mvp = -1, modelview = -1, normal_matrix = -1, texture_matrix = -1, model_ambient = -1;
+  GLint light_ambient = -1, light_diffuse = -1, light_specular = -1, light_position = -1, spot_direction = -1,
+        spot = -1, attenuation = -1;
+  GLint material = -1, shininess = -1, env_color = -1, alpha_ref = -1, point_size = -1, sampler = -1;
+  std::vector<std::vector<uint8_t>> uploaded;  // by location: the values the program holds
 };
 
 struct context {
@@ -190,6 +202,7 @@ struct context {
   bool inside_begin = false;
   GLenum primitive = 0;
   std::vector<vertex> begun;
+  std::vector<uint8_t> begun_known;  // while compiling: the attributes the list had set at each vertex
 
   // display lists
   std::map<GLuint, std::unique_ptr<display_list>> lists;
@@ -217,8 +230,13 @@ struct context {
   GLenum feedback_type = GL_3D;
 
   // the ES drawing side
-  GLuint program = 0, flat_program = 0;
-  std::unique_ptr<program_locations> locations, flat_locations;
+  // The draw path's programs, one per variant of the fixed-function switches (by its key).
+  struct program_entry {
+    GLuint program = 0;
+    std::unique_ptr<program_locations> locations;
+  };
+  std::map<uint32_t, program_entry> programs;
+  GLuint used_program = 0;  // the ES program last made current
   GLuint stream_buffer = 0;
   GLuint pixel_texture = 0;  // glDrawPixels and glBitmap images
   GLuint depth_program = 0;  // reads the depth buffer back as colours (ES 3)
@@ -238,7 +256,14 @@ bool record(std::function<void()> run);
 bool make_programs(context& c);
 void draw_vertices(context& c, GLenum mode, const vertex* vertices, size_t count);
 void draw_batch(context& c, const display_list& list, const batch& b);
-void bind_vertex_layout(context& c, GLuint program_attributes_buffer, uint8_t attributes, GLint offset);
+// Points the program's attributes at `buffer` (from byte `offset`) for those in `attributes`;
+// the others take the batch's constants where it has them, else the current values.
+void bind_vertex_layout(context& c, GLuint buffer, uint8_t attributes, GLint offset, const batch* from = nullptr);
+GLsizei vertex_floats(uint8_t attributes);
+// Packs a compiled list: constant attributes out of its vertices, each vertex stored once, drawn
+// by 16-bit indices (batches split where they would need more).
+void pack_list(display_list& list);
+void free_list_buffers(context& c, display_list& list);
 // Triangles, lines or points of one glBegin primitive, in the order the desktop rasteriser
 // draws them (the provoking vertex last).
 GLenum decompose(GLenum primitive, const std::vector<vertex>& in, std::vector<vertex>& out);

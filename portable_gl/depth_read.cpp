@@ -103,6 +103,7 @@ bool read_depth(context& c, GLint x, GLint y, GLsizei w, GLsizei h, float* out) 
     c.es.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     c.es.Viewport(0, 0, w, h);
     c.es.UseProgram(c.depth_program);
+    c.used_program = c.depth_program;
     c.es.BindTexture(GL_TEXTURE_2D, textures[0]);
     const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     c.es.BindBuffer(0x8892, c.stream_buffer);

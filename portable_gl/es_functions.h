@@ -29,6 +29,7 @@ typedef char es_char;
   X(GLuint, CreateShader, (GLenum))                                                                   \
   X(void, CullFace, (GLenum))                                                                         \
   X(void, DeleteBuffers, (GLsizei, const GLuint*))                                                    \
+  X(void, DeleteShader, (GLuint))                                                                     \
   X(void, DeleteTextures, (GLsizei, const GLuint*))                                                   \
   X(void, DepthFunc, (GLenum))                                                                        \
   X(void, DepthMask, (GLboolean))                                                                     \
@@ -36,6 +37,7 @@ typedef char es_char;
   X(void, Disable, (GLenum))                                                                          \
   X(void, DisableVertexAttribArray, (GLuint))                                                         \
   X(void, DrawArrays, (GLenum, GLint, GLsizei))                                                       \
+  X(void, DrawElements, (GLenum, GLsizei, GLenum, const void*))                                       \
   X(void, Enable, (GLenum))                                                                           \
   X(void, EnableVertexAttribArray, (GLuint))                                                          \
   X(void, Finish, (void))                                                                             \

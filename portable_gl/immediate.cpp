@@ -88,12 +88,12 @@ GLenum decompose(GLenum p, const std::vector<vertex>& in, std::vector<vertex>& o
   }
 }
 
-// Appends triangles, lines or points to the list being compiled, merging them with the list's
-// previous draw when nothing came between and their attributes agree.
-void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertices) {
+// Appends triangles, lines or points whose vertices all carry `attributes` to the list being
+// compiled, merging them with the list's previous draw when nothing came between and their
+// attributes agree.
+void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertices, uint8_t attributes) {
   if (vertices.empty()) return;
   display_list& list = *c.compiling;
-  const uint8_t attributes = list.known;
   const bool can_merge = !list.commands.empty() && list.commands.back().batch >= 0 &&
                          list.batches[list.commands.back().batch].mode == mode &&
                          list.batches[list.commands.back().batch].attributes == attributes;
@@ -101,7 +101,6 @@ void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertic
     batch b;
     b.mode = mode;
     b.attributes = attributes;
-    b.first = static_cast<GLint>(list.positions.size() / 3);
     list.batches.push_back(b);
     list.batch_offset.push_back(static_cast<GLint>(list.vertices.size() * sizeof(float)));
     list_command command;
@@ -114,9 +113,41 @@ void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertic
     if (attributes & HAS_NORMAL) list.vertices.insert(list.vertices.end(), v.normal.begin(), v.normal.end());
     if (attributes & HAS_COLOR) list.vertices.insert(list.vertices.end(), v.color.begin(), v.color.end());
     if (attributes & HAS_TEXCOORD) list.vertices.insert(list.vertices.end(), {v.texcoord[0], v.texcoord[1]});
-    list.positions.insert(list.positions.end(), {v.position[0], v.position[1], v.position[2]});
   }
   b.count += static_cast<GLsizei>(vertices.size());
+}
+
+// Draws or selects a primitive recorded with some of its values still to come from the current
+// ones (those missing from `known` at each vertex), filled in when the list runs.
+void run_primitive(GLenum primitive, std::vector<vertex> vertices, const std::vector<uint8_t>& known) {
+  context* c = current;
+  if (!c) return;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    if (!(known[i] & HAS_NORMAL)) vertices[i].normal = c->s.normal;
+    if (!(known[i] & HAS_COLOR)) vertices[i].color = c->s.color;
+    if (!(known[i] & HAS_TEXCOORD)) vertices[i].texcoord = c->s.texcoord;
+  }
+  std::vector<vertex> out;
+  const GLenum mode = decompose(primitive, vertices, out);
+  if (c->render_mode != GL_RENDER) select_primitives(*c, mode, out.data(), out.size());
+  else draw_vertices(*c, mode, out.data(), out.size());
+}
+
+// A primitive of the list being compiled: merged into the list's buffer when every vertex has the
+// same values fixed; else (a colour, normal or texture coordinate first set after its first
+// vertex) kept as a command that takes the rest from the current values when it runs.
+void compile_primitive(context& c, GLenum mode, const std::vector<vertex>& out) {
+  uint8_t all = c.begun_known.empty() ? 0 : 0xFF, any = 0;
+  for (uint8_t k : c.begun_known) {
+    all &= k;
+    any |= k;
+  }
+  if (all == any) return compile_geometry(c, mode, out, all);
+  list_command command;
+  command.run = [primitive = c.primitive, vertices = c.begun, known = c.begun_known] {
+    run_primitive(primitive, vertices, known);
+  };
+  c.compiling->commands.push_back(std::move(command));
 }
 
 }  // namespace pgl
@@ -130,7 +161,10 @@ void add_vertex(float x, float y, float z, float w) {
   if (!c) return;
   if (!c->inside_begin) return;  // outside glBegin/glEnd a vertex has no effect
   vertex v{{x, y, z, w}, c->s.normal, c->s.color, c->s.texcoord};
-  if (compiling_now()) compile_values(*c->compiling, v);
+  if (compiling_now()) {
+    compile_values(*c->compiling, v);
+    c->begun_known.push_back(c->compiling->known);
+  }
   c->begun.push_back(v);
 }
 
@@ -194,6 +228,7 @@ void GLAPIENTRY glBegin(GLenum mode) {
   c->inside_begin = true;
   c->primitive = mode;
   c->begun.clear();
+  c->begun_known.clear();
 }
 
 void GLAPIENTRY glEnd(void) {
@@ -205,7 +240,7 @@ void GLAPIENTRY glEnd(void) {
   out.reserve(c->begun.size() * 2);
   const GLenum mode = decompose(c->primitive, c->begun, out);
   if (compiling_now()) {
-    compile_geometry(*c, mode, out);
+    compile_primitive(*c, mode, out);
     if (c->compiling_mode == GL_COMPILE) return;
     // Compiled and executed: what runs now uses the current values, as the list would.
   }

@@ -2,6 +2,10 @@
 // by name), geometry merged into draws of one vertex buffer per list, compiled once at glEndList.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "context.h"
 
 namespace pgl {
@@ -24,6 +28,122 @@ bool record(std::function<void()> run) {
 
 namespace {
 
+uint64_t hash_floats(const float* f, GLsizei n) {
+  uint64_t h = 1469598103934665603ull;
+  for (GLsizei i = 0; i < n; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &f[i], sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  }
+  return h;
+}
+
+// Whether the `size` floats at `at` are the same in all `count` vertices of `n` floats.
+bool same_everywhere(const float* in, GLsizei count, GLsizei n, GLsizei at, GLsizei size) {
+  for (GLsizei v = 1; v < count; ++v)
+    if (std::memcmp(in + at, in + static_cast<size_t>(v) * n + at, size * sizeof(float)) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void pack_list(display_list& list) {
+  std::vector<batch> out;
+  std::vector<float> packed, positions;
+  std::vector<GLushort> indices;
+  std::vector<std::pair<int, int>> made(list.batches.size());  // output batches of each batch
+  std::vector<uint32_t> table;  // open addressing: 1 + a vertex of the batch being made, 0 free
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const batch& raw = list.batches[i];
+    const GLsizei n = vertex_floats(raw.attributes);
+    const float* in = list.vertices.data() + list.batch_offset[i] / sizeof(float);
+    batch shape = raw;
+    GLsizei at = 3;
+    auto constant = [&](uint8_t bit, GLsizei size, float* value) {
+      if (!(raw.attributes & bit)) return;
+      if (same_everywhere(in, raw.count, n, at, size)) {
+        shape.constants |= bit;
+        std::memcpy(value, in + at, size * sizeof(float));
+      }
+      at += size;
+    };
+    constant(HAS_NORMAL, 3, shape.constant.normal.data());
+    constant(HAS_COLOR, 4, shape.constant.color.data());
+    constant(HAS_TEXCOORD, 2, shape.constant.texcoord.data());
+    shape.attributes = raw.attributes & ~shape.constants;
+    const GLsizei m = vertex_floats(shape.attributes);
+    const GLsizei group = raw.mode == GL_TRIANGLES ? 3 : raw.mode == GL_LINES ? 2 : 1;
+    size_t table_size = 16;
+    while (table_size < 2 * std::min<size_t>(raw.count, 65536)) table_size *= 2;
+    size_t base = 0, unique = 0;  // where the batch being made starts in `packed`; its vertices
+    auto begin_batch = [&] {
+      batch b = shape;
+      b.first = static_cast<GLint>(indices.size());
+      b.count = 0;
+      b.vertex_offset = static_cast<GLint>(packed.size() * sizeof(float));
+      b.first_position = static_cast<GLint>(positions.size() / 3);
+      out.push_back(b);
+      base = packed.size();
+      unique = 0;
+      table.assign(table_size, 0);
+    };
+    made[i].first = static_cast<int>(out.size());
+    begin_batch();
+    std::vector<float> key(m);
+    for (GLsizei g = 0; g < raw.count; g += group) {
+      if (unique + group > 65536) begin_batch();
+      for (GLsizei k = 0; k < group; ++k) {
+        const float* v = in + static_cast<size_t>(g + k) * n;
+        // The vertex without its constant attributes.
+        GLsizei from = 3, to = 3;
+        std::memcpy(key.data(), v, 3 * sizeof(float));
+        for (auto [bit, size] : {std::pair<uint8_t, GLsizei>{HAS_NORMAL, 3}, {HAS_COLOR, 4}, {HAS_TEXCOORD, 2}}) {
+          if (!(raw.attributes & bit)) continue;
+          if (shape.attributes & bit) {
+            std::memcpy(key.data() + to, v + from, size * sizeof(float));
+            to += size;
+          }
+          from += size;
+        }
+        size_t slot = hash_floats(key.data(), m) & (table_size - 1);
+        while (table[slot] &&
+               std::memcmp(&packed[base + (table[slot] - 1) * static_cast<size_t>(m)], key.data(), m * sizeof(float)) != 0)
+          slot = (slot + 1) & (table_size - 1);
+        if (!table[slot]) {
+          table[slot] = static_cast<uint32_t>(++unique);
+          packed.insert(packed.end(), key.begin(), key.end());
+          positions.insert(positions.end(), v, v + 3);
+        }
+        indices.push_back(static_cast<GLushort>(table[slot] - 1));
+      }
+      out.back().count += group;
+    }
+    made[i].second = static_cast<int>(out.size());
+  }
+  // Each draw of a batch becomes the draws of the batches made from it.
+  std::vector<list_command> commands;
+  commands.reserve(list.commands.size());
+  for (list_command& command : list.commands) {
+    if (command.run) {
+      commands.push_back(std::move(command));
+      continue;
+    }
+    for (int b = made[command.batch].first; b < made[command.batch].second; ++b) {
+      list_command draw;
+      draw.batch = b;
+      commands.push_back(std::move(draw));
+    }
+  }
+  list.commands = std::move(commands);
+  list.batches = std::move(out);
+  list.vertices = std::move(packed);
+  list.positions = std::move(positions);
+  list.indices = std::move(indices);
+  list.batch_offset = {};
+}
+
+namespace {
+
 void run_list(GLuint name) {
   context* c = current;
   if (!c || c->call_depth >= MAX_LIST_NESTING) return;
@@ -40,7 +160,7 @@ void run_list(GLuint name) {
     if (c->render_mode != GL_RENDER) {
       std::vector<vertex> vertices(b.count);
       for (GLsizei i = 0; i < b.count; ++i) {
-        const float* p = &list.positions[(b.first + i) * 3];
+        const float* p = &list.positions[(b.first_position + list.indices[b.first + i]) * 3];
         vertices[i].position = {p[0], p[1], p[2], 1};
       }
       select_primitives(*c, b.mode, vertices.data(), vertices.size());
@@ -100,7 +220,7 @@ void GLAPIENTRY glDeleteLists(GLuint list, GLsizei range) {
   for (GLuint n = list; n < list + static_cast<GLuint>(range); ++n) {
     auto it = c->lists.find(n);
     if (it == c->lists.end()) continue;
-    if (it->second && it->second->buffer) c->es.DeleteBuffers(1, &it->second->buffer);
+    if (it->second) free_list_buffers(*c, *it->second);
     c->lists.erase(it);
   }
 }
@@ -135,16 +255,21 @@ void GLAPIENTRY glEndList(void) {
     };
     list->commands.push_back(std::move(finish));
   }
+  pack_list(*list);
   if (!list->vertices.empty()) {
     c->es.GenBuffers(1, &list->buffer);
-    c->es.BindBuffer(0x8892, list->buffer);
-    list->buffer_bytes = list->vertices.size() * sizeof(float);
-    c->es.BufferData(0x8892, static_cast<long>(list->buffer_bytes), list->vertices.data(), 0x88E4 /* STATIC_DRAW */);
+    c->es.BindBuffer(0x8892 /* ARRAY_BUFFER */, list->buffer);
+    const size_t vertex_bytes = list->vertices.size() * sizeof(float);
+    c->es.BufferData(0x8892, static_cast<long>(vertex_bytes), list->vertices.data(), 0x88E4 /* STATIC_DRAW */);
+    c->es.GenBuffers(1, &list->index_buffer);
+    c->es.BindBuffer(0x8893 /* ELEMENT_ARRAY_BUFFER */, list->index_buffer);
+    const size_t index_bytes = list->indices.size() * sizeof(GLushort);
+    c->es.BufferData(0x8893, static_cast<long>(index_bytes), list->indices.data(), 0x88E4);
+    list->buffer_bytes = vertex_bytes + index_bytes;
   }
-  list->vertices = {};
-  list->positions.shrink_to_fit();
+  if (c->es_major >= 3) list->vertices = {};
   auto& slot = c->lists[c->compiling_name];
-  if (slot && slot->buffer) c->es.DeleteBuffers(1, &slot->buffer);
+  if (slot) free_list_buffers(*c, *slot);
   slot = std::move(list);
   c->compiling_name = 0;
   c->compiling_mode = 0;

@@ -139,17 +139,33 @@ void select_primitives(context& c, GLenum mode, const vertex* vertices, size_t c
   auto clip = [&](const vertex& v) { return transform(mvp, v.position); };
   const size_t step = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
   std::vector<clip_vertex> poly;
-  std::vector<vec4> win;
+  std::vector<vec4> win, all;
+  // Whether every vertex of `poly` lies beyond the same plane of the clip volume: then clipping
+  // leaves nothing (most triangles, under a pick matrix's small window).
+  auto outside_one_plane = [&] {
+    for (int k = 0; k < 3; ++k) {
+      bool above = true, below = true;
+      for (const clip_vertex& v : poly) {
+        above = above && v[k] > v[3];
+        below = below && v[k] < -v[3];
+      }
+      if (above || below) return true;
+    }
+    return false;
+  };
   for (size_t i = 0; i + step <= count; i += step) {
     win.clear();
     if (mode == GL_TRIANGLES) {
-      poly = {clip(vertices[i]), clip(vertices[i + 1]), clip(vertices[i + 2])};
+      poly.assign({clip(vertices[i]), clip(vertices[i + 1]), clip(vertices[i + 2])});
       bool inside = true;
       for (const clip_vertex& v : poly)
         for (int k = 0; k < 3; ++k) inside = inside && v[k] <= v[3] && -v[3] <= v[k];
-      if (!inside) clip_polygon(poly);
+      if (!inside) {
+        if (outside_one_plane()) continue;
+        clip_polygon(poly);
+      }
       if (poly.size() < 3) continue;
-      std::vector<vec4> all;
+      all.clear();
       for (const clip_vertex& v : poly) all.push_back(window(c, v));
       // A clipped polygon goes on as a fan ending on its first vertex; each triangle is culled
       // on its own, as the driver's pipeline culls after clipping.

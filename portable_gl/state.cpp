@@ -101,7 +101,6 @@ void copy_groups(attrib_state& to, const attrib_state& from, GLbitfield mask) {
     to.raster_valid = from.raster_valid;
   }
   if (mask & GL_ENABLE_BIT) {
-    attrib_state keep = to;
     const GLenum caps[] = {GL_LIGHTING, GL_COLOR_MATERIAL, GL_NORMALIZE, GL_RESCALE_NORMAL, GL_TEXTURE_2D,
                            GL_TEXTURE_1D, GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST,
                            GL_FOG, GL_DITHER, GL_POLYGON_OFFSET_FILL, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
@@ -110,7 +109,6 @@ void copy_groups(attrib_state& to, const attrib_state& from, GLbitfield mask) {
     attrib_state& src = const_cast<attrib_state&>(from);
     for (GLenum cap : caps) *capability(to, cap) = *capability(src, cap);
     for (int i = 0; i < MAX_LIGHTS; ++i) to.lights[i].enabled = from.lights[i].enabled;
-    (void)keep;
   }
   if (mask & GL_LIGHTING_BIT) {
     for (int i = 0; i < MAX_LIGHTS; ++i) to.lights[i] = from.lights[i];

@@ -34,7 +34,7 @@ run_startup() {
 
 if [ "${1:-}" != "--table-only" ]; then
   bash scripts/setup.sh --tests jq
-  cmake -S . -B build-bench -G Ninja -DPALVENTO_BENCH=ON >/dev/null
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON >/dev/null
   cmake --build build-bench
   rm -rf "$OUT"
   mkdir -p "$OUT"
@@ -48,12 +48,14 @@ if [ "${1:-}" != "--table-only" ]; then
   run_bench frame-xvfb xvfb showcase_frame
   run_startup startup-offscreen offscreen
   run_startup startup-xvfb xvfb
-  # The portable GL layer against the system's GL 1.1: the same program built on each, run
-  # alternately, one repetition at a time.
-  cmake -S . -B build-bench-es -G Ninja -DPALVENTO_BENCH=ON -DPALVENTO_GL=es >/dev/null
+  # The portable GL layer against the system's GL 1.1: the same program built on each, one
+  # process per side and round, the two sides alternated (their order swapped every round).
+  cmake -S . -B build-bench-es -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPALVENTO_BENCH=ON -DPALVENTO_GL=es >/dev/null
   cmake --build build-bench-es --target bench_gl_layer_frame
   for i in $(seq "$REPS"); do
-    for gl in system es; do
+    order="system es"
+    [ $((i % 2)) = 0 ] && order="es system"
+    for gl in $order; do
       echo "bench: gl-layer $gl $i" >&2
       program=build-bench/bench/bench_gl_layer_frame
       [ $gl = es ] && program=build-bench-es/bench/bench_gl_layer_frame
@@ -129,8 +131,10 @@ done
 row "Frame, offscreen: portable GL layer on ES / system GL 1.1" "<=1" gl es BM_Frame / gl system BM_Frame
 row "Frame + maximal model, offscreen: portable GL layer / system GL" "<=1" \
   gl es BM_FrameMaximal / gl system BM_FrameMaximal
-row "Maximal model's compiled lists, heap: portable GL layer / system GL" "<=1" \
-  gl es BM_ListMemory list_bytes / gl system BM_ListMemory list_bytes
+for list in body front_bumper rear_bumper left_door right_door windows wheel maximal; do
+  row "Compiled lists, ${list//_/ } (heap per copy): layer / system GL" "<=1" \
+    gl es BM_ListMemory/$list heap / gl system BM_ListMemory/$list heap
+done
 row "Model load: LOADMODELVORM / whole file + from_chars" "<=1.5" model-load BM_LoaderOverFloor ratio / -
 row "Maximal model drawn: display lists / immediate mode" "<=1" model-draw BM_DrawLists / model-draw BM_DrawImmediate
 row "Maximal model: glTF export / building its lists" "<=2" model-export BM_ExportAgainstBuild export/build / -

@@ -1,12 +1,16 @@
 // OpenGL 1.1 behaviour the toolkit relies on, checked in whichever GL the build draws with (the
 // system's driver, or the portable layer over OpenGL ES): display lists (nesting, list base,
-// compile-only, current values after a call), every primitive type's coverage, selection hit
-// records, the attribute stack and errors.
+// compile-only, current values after a call, values set inside a primitive), every primitive
+// type's coverage, flat shading's provoking vertex (lit and unlit, immediate and from lists),
+// selection hit records, the attribute stack and errors. In the layer's build they run again
+// as on an ES 2.0 / WebGL 1 device (PALVENTO_GL_ES_VERSION=2).
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "support/gl/gl_window.h"
@@ -32,6 +36,41 @@ void pixel_view() {
 }
 
 std::vector<uint8_t> rgba_at(int x, int y) { return testsupport::read_pixels(x, y, 1, 1); }
+
+// The lowest and highest value of each channel (R, G, B) over a rectangle.
+struct channel_range {
+  std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+  int spread() const { return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]}); }
+};
+channel_range range_over(int x, int y, int w, int h) {
+  const auto px = testsupport::read_pixels(x, y, w, h);
+  channel_range r;
+  for (size_t i = 0; i < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) {
+      r.low[c] = std::min<int>(r.low[c], px[i + c]);
+      r.high[c] = std::max<int>(r.high[c], px[i + c]);
+    }
+  return r;
+}
+
+// Runs `draw` once as it is and once compiled into a list that is then called.
+void immediate_and_listed(const std::function<void(bool listed)>& check, const std::function<void()>& draw) {
+  for (bool listed : {false, true}) {
+    pixel_view();
+    if (listed) {
+      const GLuint list = glGenLists(1);
+      glNewList(list, GL_COMPILE);
+      draw();
+      glEndList();
+      glCallList(list);
+      glDeleteLists(list, 1);
+    } else {
+      draw();
+    }
+    glFinish();
+    check(listed);
+  }
+}
 
 TEST(GL11Lists, NestedCallsListBaseAndCompileOnly) {
   testsupport::GlWindow window(W, H);
@@ -89,6 +128,160 @@ TEST(GL11Lists, NestedCallsListBaseAndCompileOnly) {
   glDeleteLists(base, 3);
   glDeleteLists(plain, 1);
   EXPECT_FALSE(glIsList(base));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A colour or normal set inside a list after a primitive's first vertex applies from the next
+// vertex on, as in immediate mode; the vertices before it take the values current when the list
+// runs. One set after the last vertex colours nothing the primitive drew. (The current colour
+// such a list leaves is not checked: Mesa's own lists report a wrong one.)
+TEST(GL11Lists, ValuesSetInsideAPrimitiveApplyFromTheNextVertex) {
+  testsupport::GlWindow window(W, H);
+  pixel_view();
+  auto triangle = [](float x) {
+    glVertex2f(x, 0);
+    glVertex2f(x + 12, 0);
+    glVertex2f(x, 12);
+  };
+  glColor3f(1, 1, 1);  // current while compiling: must not stick to the first triangle
+  const GLuint list = glGenLists(2);
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  triangle(0);
+  glColor3f(0, 1, 0);
+  triangle(20);
+  glEnd();
+  glEndList();
+  glNewList(list + 1, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  triangle(40);
+  glColor3f(0, 0, 1);  // after the last vertex
+  glEnd();
+  glEndList();
+  for (const std::array<float, 3> current : {std::array<float, 3>{1, 0, 0}, std::array<float, 3>{1, 0, 1}}) {
+    pixel_view();
+    glColor3f(current[0], current[1], current[2]);
+    glCallList(list);
+    glColor3f(current[0], current[1], current[2]);
+    glCallList(list + 1);
+    glFinish();
+    for (int x : {2, 42}) {
+      const auto p = rgba_at(x, 2);
+      EXPECT_EQ(p[0], current[0] * 255) << "x " << x;
+      EXPECT_EQ(p[1], 0) << "x " << x;
+      EXPECT_EQ(p[2], current[2] * 255) << "x " << x;
+    }
+    const auto green = rgba_at(22, 2);
+    EXPECT_EQ(green[0], 0);
+    EXPECT_EQ(green[1], 255);
+  }
+
+  // A normal set after the first vertex: the first triangle is lit with the normal current when
+  // the list runs (facing the light), the second with the one the list set (facing away).
+  glNormal3f(0, 0, -1);  // current while compiling
+  glNewList(list, GL_COMPILE);
+  glBegin(GL_TRIANGLES);
+  triangle(0);
+  glNormal3f(0, 0, -1);
+  triangle(20);
+  glEnd();
+  glEndList();
+  pixel_view();
+  const GLfloat direction[] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glNormal3f(0, 0, 1);
+  glCallList(list);
+  glFinish();
+  glDisable(GL_LIGHTING);
+  EXPECT_GT(rgba_at(2, 2)[0], 150) << "the first triangle was lit with the normal current while compiling";
+  EXPECT_LT(rgba_at(22, 2)[0], 80);
+  glDeleteLists(list, 2);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Flat shading gives each triangle of a primitive the colour of its provoking vertex (the last
+// of a triangle, quad or strip step, the first of a polygon), drawn at once or from a list.
+TEST(GL11Shading, FlatTakesTheProvokingVertex) {
+  testsupport::GlWindow window(W, H);
+  struct Case {
+    GLenum mode;
+    std::vector<std::array<float, 2>> v;
+    int expected;  // index of the vertex whose colour fills the shape around (12, 12)
+  };
+  const std::vector<Case> cases = {
+      {GL_TRIANGLES, {{0, 0}, {40, 0}, {0, 40}}, 2},
+      {GL_QUADS, {{0, 0}, {24, 0}, {24, 24}, {0, 24}}, 3},
+      {GL_POLYGON, {{0, 0}, {24, 0}, {30, 12}, {24, 24}, {0, 24}}, 0},
+      {GL_TRIANGLE_FAN, {{0, 0}, {40, 0}, {0, 40}}, 2},
+      {GL_QUAD_STRIP, {{0, 0}, {0, 24}, {24, 0}, {24, 24}}, 3},
+  };
+  const float colors[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    immediate_and_listed(
+        [&](bool listed) {
+          const channel_range r = range_over(4, 4, 12, 12);
+          EXPECT_EQ(r.spread(), 0) << "mode " << c.mode << (listed ? " listed" : "");
+          for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(r.low[k], colors[c.expected][k] * 255) << "mode " << c.mode << " channel " << k
+                                                            << (listed ? " listed" : "");
+        },
+        [&] {
+          glShadeModel(GL_FLAT);
+          glBegin(c.mode);
+          for (size_t i = 0; i < c.v.size(); ++i) {
+            glColor3fv(colors[i]);
+            glVertex2f(c.v[i][0], c.v[i][1]);
+          }
+          glEnd();
+          glShadeModel(GL_SMOOTH);
+        });
+  }
+
+  // Lit by a near point light, seen from a local viewer, with a different normal at each vertex:
+  // flat shading lights the whole quad as its last vertex (which faces the light), smooth shading
+  // does not.
+  for (GLenum model : {GL_FLAT, GL_SMOOTH}) {
+    std::vector<uint8_t> first;
+    immediate_and_listed(
+        [&](bool listed) {
+          const channel_range r = range_over(2, 2, 36, 36);
+          if (model == GL_FLAT) EXPECT_LE(r.spread(), 1) << (listed ? "listed" : "immediate");
+          else EXPECT_GT(r.spread(), 20) << (listed ? "listed" : "immediate");
+          EXPECT_GT(r.high[0], 40);
+          // Flat, the list and the immediate draw agree; smooth, they need not: where a quad is split
+          // is the driver's choice (Mesa splits it one way in lists and the other at once).
+          const auto centre = rgba_at(20, 20);
+          if (!listed) first = centre;
+          else if (model == GL_FLAT)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], first[k], 1) << "list and immediate differ";
+        },
+        [&] {
+          const GLfloat light_at[] = {30, 30, 8, 1};
+          glPushMatrix();
+          glLoadIdentity();
+          glLightfv(GL_LIGHT0, GL_POSITION, light_at);
+          glPopMatrix();
+          glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+          glEnable(GL_LIGHT0);
+          glEnable(GL_LIGHTING);
+          glEnable(GL_NORMALIZE);
+          glShadeModel(model);
+          const float normals[][3] = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 2}, {1, -1, 1}};
+          const float corners[][2] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+          glBegin(GL_QUADS);
+          for (int i = 0; i < 4; ++i) {
+            glNormal3fv(normals[i]);
+            glVertex3f(corners[i][0], corners[i][1], 0);
+          }
+          glEnd();
+          glShadeModel(GL_SMOOTH);
+          glDisable(GL_LIGHTING);
+          glDisable(GL_NORMALIZE);
+          glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+        });
+  }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -2,23 +2,31 @@
 // against, into a folder: the showcase's frames 1, 40 and 140 of each variant with the mouse
 // over the right arrow, the maximal model on the turntable, the outline label in its flat
 // style and extruded italic underlined, each as a binary PPM; and the hit records of selection
-// over a grid of mouse positions (the arrows, the maximal model) as text.
+// over a grid of mouse positions (the arrows, the maximal model) as text. With --image-buttons,
+// the image-button example's frames instead: at rest, with the mouse over the circle, the star
+// pressed, and after the star's click with the command named in the status bar.
 // Run from the repository root (the data folders are relative): render_frames OUTPUT_DIR
-// [--hits-only].
+// [--hits-only | --image-buttons].
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <palvento/Palvento.h>
 #include <palvento/VORM_Model.h>
+#include <palvento/window/compose.h>
 #include <palvento/window/msgpump.h>
+#include <palvento/winsys/messages.h>
 #include <palvento/winsys/sdl/sdl_backend.h>
 #include <palvento/winsys/window_system.h>
 #include "frame.h"
+#include "image_buttons/scene.h"
 #include "maximal_model.h"
 #include "scene.h"
 
@@ -167,14 +175,73 @@ int render() {
   return 0;
 }
 
+// A mouse message at client point (x, y), delivered to the window the toolkit chooses for it
+// (the capturing one, else the child under the point inside its shape), as the pump would.
+void mouse(uint32_t message, int32_t flags, int x, int y) {
+  platform::POINT client{};
+  const platform::HANDLE target = platform::mouse_message_target(HWINDOW, x, y, &client);
+  const uint32_t at = (static_cast<uint32_t>(client.Y) << 16) | (static_cast<uint32_t>(client.X) & 0xFFFF);
+  platform::send_message(target, message, flags, static_cast<int32_t>(at));
+}
+
+// One frame of the example as its loop draws it; written (with the buttons and the status bar
+// drawn over it, as the swap draws them) when `name` is given.
+void buttons_frame(const char* name = nullptr) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SETGLMSG();
+  image_buttons_example::draw_frame();
+  if (name) {
+    platform::draw_child_windows(HWINDOW);
+    write_frame(name);
+  }
+  platform::swap_buffers(DCWINDOW);
+}
+
+// The example's pump takes one message a frame: frames until every message is handled (a
+// button's new image painted, the click's command named in the status bar and the bar repainted).
+void settle() {
+  platform::MSG waiting{};
+  for (int n = 0; n < 100 && platform::peek_message(&waiting); ++n) buttons_frame();
+}
+
+int render_image_buttons() {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("palvento_pixel_proof_buttons_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  image_buttons_example::write_files(dir);
+  platform::use_sdl_backend();
+  image_buttons_example::open_scene(dir);
+  buttons_frame("buttons_n1");
+  int x = 0, y = 0;
+  image_buttons_example::point_inside(0, x, y);
+  for (int n = 2; n < 40; ++n) buttons_frame();
+  buttons_frame("buttons_n40");
+  mouse(platform::WM_MOUSEMOVE, 0, x, y);
+  settle();
+  buttons_frame("buttons_hover");
+  image_buttons_example::point_inside(2, x, y);
+  mouse(platform::WM_MOUSEMOVE, 0, x, y);
+  mouse(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON, x, y);
+  settle();
+  buttons_frame("buttons_pressed");
+  mouse(platform::WM_LBUTTONUP, 0, x, y);
+  settle();
+  buttons_frame("buttons_command");
+  DELETEOGLWINDOW();
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--hits-only")) {
-    std::fprintf(stderr, "usage: render_frames OUTPUT_DIR [--hits-only]\n");
+  const std::string mode = argc == 3 ? argv[2] : "";
+  if (argc < 2 || argc > 3 || (argc == 3 && mode != "--hits-only" && mode != "--image-buttons")) {
+    std::fprintf(stderr, "usage: render_frames OUTPUT_DIR [--hits-only | --image-buttons]\n");
     return 2;
   }
   out_dir = argv[1];
-  only_hits = argc == 3;
+  if (mode == "--image-buttons") return run_program("render_frames", render_image_buttons);
+  only_hits = mode == "--hits-only";
   return run_program("render_frames", render);
 }
