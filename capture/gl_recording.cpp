@@ -127,6 +127,21 @@ void emit_triangle(const in_vertex& a, const in_vertex& b, const in_vertex& c) {
   face[0] = e1[1] * e2[2] - e1[2] * e2[1];
   face[1] = e1[2] * e2[0] - e1[0] * e2[2];
   face[2] = e1[0] * e2[1] - e1[1] * e2[0];
+  // A triangle as wide as single precision goes (1e38) overflows a float in its edges or their
+  // product; it has an area all the same, so that one is measured again in double.
+  if (!finite3(face)) {
+    double d1[3], d2[3], cross[3];
+    for (int k = 0; k < 3; ++k) {
+      d1[k] = double(v[1]->position[k]) - v[0]->position[k];
+      d2[k] = double(v[2]->position[k]) - v[0]->position[k];
+    }
+    cross[0] = d1[1] * d2[2] - d1[2] * d2[1];
+    cross[1] = d1[2] * d2[0] - d1[0] * d2[2];
+    cross[2] = d1[0] * d2[1] - d1[1] * d2[0];
+    const double area = std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]);
+    if (!(area > 0) || !std::isfinite(area)) return;
+    for (int k = 0; k < 3; ++k) face[k] = static_cast<float>(cross[k] / area);
+  }
   // No area: OpenGL rasterises nothing.
   if (!normalise(face)) return;
 

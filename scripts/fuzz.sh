@@ -51,10 +51,12 @@ run_target() {
   local t=$1 dict=()
   [ -f "fuzz/$t.dict" ] && dict=("-dict=fuzz/$t.dict")
   mkdir -p "fuzz-out/corpus/$t"
-  # A hang over 1 s, an allocation over 1 GiB or any sanitizer report is a finding; the
-  # program's own controlled stops are handled inside the targets.
+  # A hang over 5 s, an allocation over 1 GiB or any sanitizer report is a finding; the
+  # program's own controlled stops are handled inside the targets. 5 s, not less: an image at
+  # the size cap (8192 x 8192 from a kilobyte of PCX) takes the exporter's path about 3 s under
+  # the sanitizers and coverage, and a busy machine stretches any unit.
   TMPDIR=$scratch "./build-fuzz/fuzz/${t}_fuzz" "fuzz-out/corpus/$t" "$seeds/$t" "${dict[@]}" \
-    -max_total_time="$seconds" -timeout=1 -malloc_limit_mb=1024 -rss_limit_mb=2048 -max_len=262144 \
+    -max_total_time="$seconds" -timeout=5 -malloc_limit_mb=1024 -rss_limit_mb=2048 -max_len=262144 \
     -print_final_stats=1 -artifact_prefix="fuzz-out/findings/$t-" >"fuzz-out/logs/$t.log" 2>&1
 }
 

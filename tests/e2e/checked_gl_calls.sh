@@ -65,8 +65,9 @@ run_render() {
 run_render wide.vorm -o wide.png --size 64x48
 [ "$RENDER_CODE" = 0 ] || fail "render of the wide model ended with $RENDER_CODE: $(cat "$WORK/render.out")"
 expect_finite "render of a model 1e38 wide"
-[ "$(convert "$WORK/wide.png" -format '%[fx:maxima.r > 0 || maxima.g > 0 ? 1 : 0]' info:)" = 1 ] ||
-  fail "the wide model's picture is blank"
+# The box fills the middle of the picture (the light's dot alone would not).
+[ "$(convert "$WORK/wide.png" -crop 24x16+20+16 +repage -format '%[fx:mean > 0.05 ? 1 : 0]' info:)" = 1 ] ||
+  fail "the wide model's picture is blank in the middle"
 for angle in "--yaw 1e300" "--pitch -1e39" "--yaw nan" "--yaw inf"; do
   # shellcheck disable=SC2086
   run_render box.vorm -o refused.png $angle

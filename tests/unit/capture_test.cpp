@@ -98,6 +98,29 @@ TEST(capture_model, BoxElementIsTwelveOutwardTrianglesUnderItsTransform) {
   }
 }
 
+// A box as wide as single precision goes: its edges (2e38) and their cross product overflow a
+// float, yet every face has an area and is captured, with unit outward normals.
+TEST(capture_model, ABoxAtTheEdgeOfSinglePrecisionKeepsItsTwelveTriangles) {
+  TGLPRIMITIVEMODEL& m = fresh_slot();
+  plain_element(m.CUBE);
+  m.CUBE.SX[1] = m.CUBE.SY[1] = m.CUBE.SZ[1] = 1e38f;
+  const capture::model_mesh mesh = capture::capture_model(SLOT);
+  EXPECT_EQ(capture::triangle_count(mesh), 12u);
+  const box3 b = bounds_of(mesh);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(static_cast<float>(b.lo[k]), -1e38f);
+    EXPECT_FLOAT_EQ(static_cast<float>(b.hi[k]), 1e38f);
+  }
+  for (const auto& v : all_vertices(mesh)) {
+    const double length = std::sqrt(double(v.normal[0]) * v.normal[0] + double(v.normal[1]) * v.normal[1] +
+                                    double(v.normal[2]) * v.normal[2]);
+    EXPECT_NEAR(length, 1, 1e-5);
+    double outward = 0;
+    for (int k = 0; k < 3; ++k) outward += double(v.position[k]) * v.normal[k];
+    EXPECT_GT(outward, 0);
+  }
+}
+
 // What OpenGL would draw from the recorded calls of one element with no transform: the
 // recorder's faces, split the way OpenGL rasterises them.
 std::vector<std::vector<GlVertex>> recorded_faces(std::function<void()> emit) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <palvento/VORM_Model.h>
+#include <palvento/export/output_files.h>
 #include <palvento/io/files.h>
 #include <palvento/io/regional.h>
 
@@ -118,25 +119,6 @@ std::string right_aligned(const std::string& v) {
   return v.size() >= SLICE_LENGTH ? v : std::string(SLICE_LENGTH - v.size(), ' ') + v;
 }
 
-// Writes TEXT to NAME through a file beside it, renamed over it once complete.
-bool replace_file(const std::string& name, const std::string& text) {
-  const std::string temporary = name + ".fmt-" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::permissions(temporary, std::filesystem::status(name, ec).permissions(), ec);
-  std::filesystem::rename(temporary, name, ec);
-  if (ec) std::remove(temporary.c_str());
-  return !ec;
-}
-
 struct separators_kept {
   Palvento::platform::regional_separators was = Palvento::platform::number_separators();
   std::string origin = Palvento::platform::number_separators_origin();
@@ -206,7 +188,11 @@ int format_file(const std::string& file, bool check_only, char chosen) {
     std::printf("%s: would change %zu line%s\n", file.c_str(), changed, changed == 1 ? "" : "s");
     return EXIT_WOULD_CHANGE;
   }
-  if (!replace_file(file, result)) return fail("fmt", EXIT_IO, "cannot write '" + file + "'");
+  // Through the one writer of files: whole or not at all, the model's permissions kept. The
+  // model is its own output here, so it is not named as an input.
+  std::string error;
+  if (!vorm_export::write_output(file, std::vector<uint8_t>(result.begin(), result.end()), {}, error))
+    return fail("fmt", EXIT_IO, error);
   std::printf("%s: formatted, %zu line%s changed\n", file.c_str(), changed, changed == 1 ? "" : "s");
   return EXIT_GOOD;
 }
