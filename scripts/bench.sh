@@ -44,7 +44,7 @@ if [ "${1:-}" != "--table-only" ]; then
     -DPALVENTO_EXAMPLES=OFF "${launcher[@]}" >/dev/null
   cmake --build build-bench --target showcase bench_image_decode bench_model_load bench_model_draw \
     bench_model_export bench_text_pick bench_showcase_frame bench_scaling bench_startup bench_startup_bare \
-    startup_probe >&2
+    startup_probe bench_gl_layer_frame >&2
   rm -rf "$OUT"
   mkdir -p "$OUT"
   uptime >"$OUT/load-before.txt"
