@@ -111,22 +111,14 @@ rm -f "$REPORT"
   LD_PRELOAD="$(checker_preload "$MODEL_VIEWER")" "$MODEL_VIEWER" reloaded.vorm) \
   >"$E2E_OUT/$TEST_NAME.stdout" 2>"$E2E_OUT/$TEST_NAME.stderr" &
 SHOWCASE_PID=$!
-win=
-for _ in $(seq 600); do
-  win=$(xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"Model viewer - ") { print $1; exit }')
-  [ -n "$win" ] && break
+win=$(wait_window "Model viewer - reloaded.vorm  (drag: turn, wheel: zoom, R: reload)")
+# True once the viewer has compiled $1 lists in all; stops the test if the viewer has ended.
+lists_compiled_are() {
   kill -0 "$SHOWCASE_PID" 2>/dev/null || fail "the viewer ended: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no viewer window"
-# Waits until the viewer has compiled $1 lists in all.
+  [ "$(report lists_compiled 2>/dev/null)" = "$1" ]
+}
 wait_lists() {
-  local end=$((SECONDS + 120))
-  until [ "$(report lists_compiled 2>/dev/null)" = "$1" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "the viewer did not reach $1 lists: $(cat "$REPORT")"
-    kill -0 "$SHOWCASE_PID" 2>/dev/null || fail "the viewer ended: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
-    sleep 0.02
-  done
+  WAIT_LIMIT=120 eventually lists_compiled_are "$1" || fail "the viewer did not reach $1 lists: $(cat "$REPORT")"
 }
 wait_lists 8
 xdotool windowfocus --sync "$win"

@@ -103,10 +103,12 @@ SHOWCASE_PID=$!
 answer_question no
 # A box for each car that wears it (each box is a new display client, whose window may take the
 # id of the one before: boxes are answered until none is left), then Escape ends the showcase.
+# One step of that: answers a box or, once boxes were answered, sends Escape; true when the
+# showcase has ended.
 boxes=0
-end=$((SECONDS + 180))
-while kill -0 "$SHOWCASE_PID" 2>/dev/null; do
-  [ "$SECONDS" -lt "$end" ] || fail "the showcase with a huge texture did not end: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
+answer_boxes_then_escape() {
+  kill -0 "$SHOWCASE_PID" 2>/dev/null || return 0
+  local box win
   box=$(xwininfo -root -tree 2>/dev/null | awk 'index($0, "\"ERROR\":") { print $1; exit }')
   win=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$APPNAME\":" 'index($0, t) { print $1; exit }')
   if [ -n "$box" ]; then
@@ -115,8 +117,10 @@ while kill -0 "$SHOWCASE_PID" 2>/dev/null; do
   elif [ -n "$win" ] && [ "$boxes" -gt 0 ]; then
     xdotool windowfocus --sync "$win" key Escape 2>/dev/null || true
   fi
-  sleep 0.3
-done
+  return 1
+}
+WAIT_LIMIT=180 eventually answer_boxes_then_escape ||
+  fail "the showcase with a huge texture did not end: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
 wait_exit
 [ "$boxes" -gt 0 ] || fail "the huge texture was refused without a box"
 [ "$EXIT_CODE" = 0 ] || fail "with a huge texture the showcase ended with $EXIT_CODE: $(cat "$E2E_OUT/$TEST_NAME.stderr")"
