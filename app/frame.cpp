@@ -10,6 +10,7 @@
 #include "scene.h"
 #include "variants.h"
 #include <palvento/window/msgpump.h>
+#include <palvento/winsys/context.h>
 
 using namespace Palvento;
 
@@ -66,6 +67,13 @@ bool first_frame_drawn = false;  // since the scene was built
 void first_frame_next() { first_frame_drawn = false; }
 
 void OPENGL_DRAW() { draw_frame(draw_variant); }
+
+void showcase_frame() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  SETGLMSG();
+  OPENGL_DRAW();
+  platform::swap_buffers(DCWINDOW);
+}
 
 void draw_frame(void (*put_car)()) {
   // The last frame's picks, as they were asked for; the first frame reaches the screen

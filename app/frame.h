@@ -17,6 +17,8 @@ inline const char* const VARIANT_LABELS[4] = {"  Vuvi Vevuvoda", "     Zera ZE "
                                               "  Duzu radizavuv"};
 
 void OPENGL_DRAW();
+// One whole frame of the entry's loop: clear, the message pump, OPENGL_DRAW, the swap.
+void showcase_frame();
 // The same frame with PUT_CAR drawing the car on the turntable in place of the shown variant
 // (a benchmark's peer draws its own copy of the car in the showcase's frame).
 void draw_frame(void (*put_car)());

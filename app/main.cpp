@@ -1,7 +1,5 @@
 // Entry of the showcase: asks for full screen, opens the window, sets the view, the render
 // state and the light, builds the scene, runs the frame loop, then releases what it made.
-#include <GL/gl.h>
-
 #include <palvento/Palvento.h>
 #include "frame.h"
 #include <palvento/core/messagebox.h>
@@ -25,18 +23,10 @@ int showcase() {
   platform::use_native_message_boxes();
   FULLSCREEN = platform::message_box(QUESTION, QUESTION_CAPTION, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
                platform::IDNO;
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW(APPNAME, 800, 600, 32, FULLSCREEN);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  open_showcase_window(APPNAME, FULLSCREEN);
   OPENGL_CREATELIST();
-  do {
-    glClear(GL_COLOR_BUFFER_BIT);
-    SETGLMSG();
-    OPENGL_DRAW();
-    platform::swap_buffers(DCWINDOW);
-  } while (ACTIVE);
+  do showcase_frame();
+  while (ACTIVE);
   DELETEGLTEXT();
   DELETEOGLWINDOW();
   return 0;

@@ -10,6 +10,14 @@
 
 using namespace Palvento;
 
+void open_showcase_window(const char* title, bool fullscreen) {
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW(title, 800, 600, 32, fullscreen);
+  OPENGL_INIT(400.0, 0, 0, 0, 0);
+  SETGLREFRACTIVE();
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+}
+
 void OPENGL_TEXTURE() {
   TEXTURELOADTGAID("immagini\\Arrow00.tga", 0);
   TEXTURELOADTGAID("immagini\\Arrow00_2.tga", 1);

@@ -9,6 +9,9 @@ constexpr Palvento::LONGINT SINISTRA = 200;
 
 inline Palvento::LONGWORD EVENTSELECTION = 0;  // display list of the two pickable squares
 
+// The window and view the scene is built in: the window settings, an 800 x 600 window titled
+// TITLE (full screen when asked), the view, the render state and the light.
+void open_showcase_window(const char* title, bool fullscreen);
 // Loads the arrow textures, prepares the outline font, loads and compiles every car piece
 // and compiles the pick list.
 void OPENGL_CREATELIST();

@@ -33,14 +33,6 @@ constexpr LONGINT MAXIMAL_SLOT = 100;
 // Slots of the copies whose lists are measured (the showcase's cars hold 0 to 27).
 constexpr LONGINT FIRST_COPY = 30;
 
-void start_showcase_window() {
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("bench", 800, 600, 32, false);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
-}
-
 void close_window() {
   DELETEOGLWINDOW();
   platform::reset_window_system();
@@ -64,7 +56,7 @@ double resident_bytes() {
 
 void frames(benchmark::State& state, bool maximal) {
   testsupport::MessageBoxRecorder quiet;
-  start_showcase_window();
+  open_showcase_window("bench", false);
   OPENGL_CREATELIST();
   if (maximal) {
     bench::fill_maximal_model(MAXIMAL_SLOT);
@@ -100,7 +92,7 @@ BENCHMARK(BM_FrameMaximal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ListMemory(benchmark::State& state, int piece) {
   const int copies = piece < 0 ? 8 : 100;
   testsupport::MessageBoxRecorder quiet;
-  start_showcase_window();
+  open_showcase_window("bench", false);
   OPENGL_CREATELIST();
   LONGINT source = piece;
   if (piece < 0) {

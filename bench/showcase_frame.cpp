@@ -42,22 +42,6 @@ namespace {
 
 constexpr LONGINT MAXIMAL_SLOT = 100;  // beyond the car variants' slots 0..27
 
-// The entry's start-up, without the question (answered No).
-void start_showcase_window() {
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("bench", 800, 600, 32, false);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
-}
-
-void showcase_frame() {
-  glClear(GL_COLOR_BUFFER_BIT);
-  SETGLMSG();
-  OPENGL_DRAW();
-  platform::swap_buffers(DCWINDOW);
-}
-
 void floor_frame() {
   glClear(GL_COLOR_BUFFER_BIT);
   SETGLMSG();
@@ -310,7 +294,7 @@ int main(int argc, char** argv) {
   if (!default_heap) keep_heap_between_frames();
   const bench::RoundSettings settings = bench::round_settings(argc, argv);
   testsupport::MessageBoxRecorder quiet;
-  start_showcase_window();
+  open_showcase_window("bench", false);  // the entry's start-up, the question answered No
   OPENGL_CREATELIST();
   bench::fill_maximal_model(MAXIMAL_SLOT);
   BUILDMODELVORM(MAXIMAL_SLOT);

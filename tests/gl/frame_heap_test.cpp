@@ -35,14 +35,6 @@ void* counted(std::size_t size) {
   throw std::bad_alloc();
 }
 
-// The showcase's loop body (main.cpp), one pass.
-void frame() {
-  glClear(GL_COLOR_BUFFER_BIT);
-  SETGLMSG();
-  OPENGL_DRAW();
-  swap_buffers(DCWINDOW);
-}
-
 // Four cars of the first variant side by side, 40 units apart, in the showcase's frame.
 void four_cars() {
   for (int k = 0; k < 4; ++k) {
@@ -64,7 +56,7 @@ void four_car_frame() {
 long allocations_of_frames(int frames) {
   allocations = 0;
   counting = true;
-  for (int i = 0; i < frames; ++i) frame();
+  for (int i = 0; i < frames; ++i) showcase_frame();
   counting = false;
   return allocations.load();
 }
@@ -87,13 +79,7 @@ heap_moves heap_moves_of_frames(int frames) {
   return moves;
 }
 
-void open_showcase() {
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("frame heap test", 800, 600, 32, false);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
-}
+void open_showcase() { open_showcase_window("frame heap test", false); }
 
 void close_showcase() {
   DELETEGLTEXT();
@@ -134,7 +120,7 @@ TEST(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
   ASSERT_TRUE(glIsList(VORM_Model::VORMMDL[0].QUAD.QUAD));
 
   // Creation's messages drained and the first picks made: what follows is the steady state.
-  for (int i = 0; i < 10; ++i) frame();
+  for (int i = 0; i < 10; ++i) showcase_frame();
   EXPECT_EQ(allocations_of_frames(30), 0) << "idle frames";
 
   // The right arrow (pick name 200) lies about (690, 300) in the 800 x 600 window.
@@ -163,7 +149,7 @@ TEST(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
   testsupport::MessageBoxRecorder quiet;
   open_showcase();
   OPENGL_CREATELIST();
-  for (int i = 0; i < 10; ++i) frame();
+  for (int i = 0; i < 10; ++i) showcase_frame();
   // With glibc's defaults the driver's working memory may be handed back and fetched again, or
   // fetched a little at a time, frame after frame.
   const heap_moves by_default = heap_moves_of_frames(30);

@@ -106,11 +106,7 @@ void label_frame(const char* text) {
 
 int render() {
   platform::use_sdl_backend();
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("pixel proof", 800, 600, 32, false);
-  OPENGL_INIT(400.0, 0, 0, 0, 0);
-  SETGLREFRACTIVE();
-  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  open_showcase_window("pixel proof", false);
   OPENGL_CREATELIST();
   // The mouse over the right arrow, found by the toolkit's picking (in the matrices a frame
   // leaves, as the frame picks); no press.
