@@ -1,7 +1,8 @@
 // The showcase's frame path (pump, frame, model drawing, text, picks) takes nothing from the
 // heap once the scene is built: every operator new of the process is counted while frames run,
-// idle and while the mouse hovers over, presses and leaves an arrow. And with the allocator
-// set as the showcase sets it, no frame hands heap back to the system.
+// idle and while the mouse hovers over, presses and leaves an arrow. With the allocator set as
+// the showcase sets it, no frame hands heap back to the system. And a window without a screen
+// does not let the driver pile up frames it has not drawn yet.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -160,11 +161,31 @@ TEST(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
   const heap_moves kept = heap_moves_of_frames(60);
   RecordProperty("frames_changing_the_heap_kept", kept.changing);
   EXPECT_EQ(kept.shrinking, 0) << by_default.shrinking << " of 30 frames did before the setting";
-#ifndef PALVENTO_PORTABLE_GL_BUILD
-  // The heap still grows while the driver's working set does, but in steps many frames wide.
-  // (Over the portable layer the ES driver's stream buffers grow it frame after frame for a
-  // while, by the driver's own pattern; it still hands nothing back.)
-  EXPECT_LE(kept.changing, 6) << by_default.changing << " of 30 frames did before the setting";
-#endif
+  // The driver's working set is the same every frame: once kept, the heap neither grows nor
+  // shrinks (one step is allowed for a late first use of some driver path).
+  EXPECT_LE(kept.changing, 1) << by_default.changing << " of 30 frames did before the setting";
+  close_showcase();
+}
+
+TEST(ShowcaseFrame, ScreenlessWindowDoesNotLetTheDriverQueueFrames) {
+  // The headless window's swap presents nothing and so waits for nothing; a loop that ran on
+  // regardless would hand the driver frames faster than it draws them, and the driver's memory
+  // for the waiting frames would grow by megabytes a frame.
+  ASSERT_EQ(chdir(SOURCE_DIR), 0);
+  testsupport::MessageBoxRecorder quiet;
+  open_showcase();
+  OPENGL_CREATELIST();
+  // The first frames of each kind build the driver's programs and caches for their states.
+  for (int i = 0; i < 10; ++i) showcase_frame();
+  for (int i = 0; i < 10; ++i) four_car_frame();
+  const auto in_use = [] {
+    const struct mallinfo2 now = mallinfo2();
+    return now.uordblks + now.hblkhd;  // heap blocks handed out, mapped blocks included
+  };
+  const size_t before = in_use();
+  for (int i = 0; i < 150; ++i) four_car_frame();
+  const size_t after = in_use();
+  RecordProperty("bytes_in_use_grown_over_150_frames", static_cast<int>(after > before ? after - before : 0));
+  EXPECT_LT(after, before + 8u * 1024 * 1024) << "in use before " << before << ", after " << after;
   close_showcase();
 }

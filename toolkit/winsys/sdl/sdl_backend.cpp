@@ -24,6 +24,7 @@ SDL_Window* sdl_window(native_window* w) { return reinterpret_cast<SDL_Window*>(
 native_window* ours(SDL_Window* w) { return reinterpret_cast<native_window*>(w); }
 
 std::string last_reason;  // our own words for a failure SDL has no error text for
+bool screenless = false;  // the driver asked for by name has no screen (offscreen, dummy)
 
 bool start() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -39,7 +40,7 @@ bool start() {
   // was asked for by name (the headless tests do).
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool screenless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  screenless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (screenless && !(asked && *asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* display = SDL_getenv("DISPLAY");
@@ -182,7 +183,18 @@ void gl_delete_context(native_context* context) {
   SDL_GL_DeleteContext(context);
 }
 
-void gl_swap(native_window* w) { SDL_GL_SwapWindow(sdl_window(w)); }
+void gl_swap(native_window* w) {
+  SDL_GL_SwapWindow(sdl_window(w));
+  // A screen's swap waits for the display and so paces the loop by it. Without a screen the
+  // swap presents nothing and waits for nothing: the driver would queue frame after frame of
+  // work faster than it draws them, its memory growing by gigabytes. Waiting for each frame
+  // to be drawn paces the loop by the renderer instead.
+  if (screenless) {
+    using finish_fn = void (*)();
+    static const auto finish = reinterpret_cast<finish_fn>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+  }
+}
 
 bool gl_current_on(native_window* w) {
   return SDL_GL_GetCurrentWindow() == sdl_window(w) && SDL_GL_GetCurrentContext() != nullptr;
