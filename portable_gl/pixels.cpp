@@ -144,6 +144,22 @@ void apply_parameters(context& c, const texture_object& t) {
   c.es.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(t.wrap_t));
 }
 
+// Replaces part of the bound texture's level with RGBA pixels.
+void replace_sub_image(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, std::vector<uint8_t> rgba) {
+  context& c = *current;
+  texture_object* t = bound(c);
+  if (!t || target != GL_TEXTURE_2D) return set_error(GL_INVALID_OPERATION);
+  if (level == 0 && (x < 0 || y < 0 || x + w > t->width || y + h > t->height)) return set_error(GL_INVALID_VALUE);
+  fit_internal(t->internal_format, rgba);
+  c.es.BindTexture(GL_TEXTURE_2D, t->es_name);
+  c.es.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  c.es.TexSubImage2D(GL_TEXTURE_2D, level, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (level == 0)
+    for (GLsizei row = 0; row < h; ++row)
+      std::memcpy(&t->rgba[(static_cast<size_t>(y + row) * t->width + x) * 4], &rgba[static_cast<size_t>(row) * w * 4],
+                  static_cast<size_t>(w) * 4);
+}
+
 }  // namespace
 
 void raster_position(context& c, const vec4& object) {
@@ -252,21 +268,18 @@ void GLAPIENTRY glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei
 
 void GLAPIENTRY glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,
                                 GLenum type, const GLvoid* data) {
-  PGL_RECORD(glTexSubImage2D(target, level, x, y, w, h, format, type, data));
-  context& c = *current;
-  texture_object* t = bound(c);
-  if (!t || target != GL_TEXTURE_2D) return set_error(GL_INVALID_OPERATION);
-  if (level == 0 && (x < 0 || y < 0 || x + w > t->width || y + h > t->height)) return set_error(GL_INVALID_VALUE);
+  context* c = current;
+  if (!c) return;
+  if (w < 0 || h < 0) return set_error(GL_INVALID_VALUE);
   std::vector<uint8_t> rgba;
-  if (!unpack_rgba(c.pack, w, h, format, type, data, rgba)) return set_error(GL_INVALID_ENUM);
-  fit_internal(t->internal_format, rgba);
-  c.es.BindTexture(GL_TEXTURE_2D, t->es_name);
-  c.es.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  c.es.TexSubImage2D(GL_TEXTURE_2D, level, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  if (level == 0)
-    for (GLsizei row = 0; row < h; ++row)
-      std::memcpy(&t->rgba[(static_cast<size_t>(y + row) * t->width + x) * 4], &rgba[static_cast<size_t>(row) * w * 4],
-                  static_cast<size_t>(w) * 4);
+  if (!unpack_rgba(c->pack, w, h, format, type, data, rgba)) return set_error(GL_INVALID_ENUM);
+  // A list keeps the pixels as they are now, unpacked by the pixel store of now.
+  if (compiling_now()) {
+    auto image = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+    if (record([=] { replace_sub_image(target, level, x, y, w, h, *image); })) return;
+    rgba = *image;
+  }
+  replace_sub_image(target, level, x, y, w, h, std::move(rgba));
 }
 
 void GLAPIENTRY glCopyTexImage2D(GLenum target, GLint level, GLenum internal, GLint x, GLint y, GLsizei w, GLsizei h,

@@ -131,6 +131,43 @@ TEST(GL11Lists, NestedCallsListBaseAndCompileOnly) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Image calls compiled into a list keep the pixels as they were at compile time: the caller's
+// memory may be changed or gone by the time the list runs.
+TEST(GL11Lists, ImageCallsKeepThePixelsOfCompileTime) {
+  testsupport::GlWindow window(W, H);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const std::vector<GLubyte> grey(4 * 4 * 3, 90);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
+  const GLuint list = glGenLists(1);
+  {
+    // A 2 x 2 red patch at (1, 1) with byte rows: the pixel store of compile time unpacks it.
+    std::vector<GLubyte> red = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glNewList(list, GL_COMPILE);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 2, GL_RGB, GL_UNSIGNED_BYTE, red.data());
+    glEndList();
+    std::fill(red.begin(), red.end(), GLubyte{7});
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  }
+  std::vector<GLubyte> read(4 * 4 * 4, 0);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+  EXPECT_EQ(read[(1 * 4 + 1) * 4], 90) << "a GL_COMPILE list changed the texture while compiling";
+  glCallList(list);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool patch = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+      const GLubyte* p = &read[(y * 4 + x) * 4];
+      EXPECT_EQ(p[0], patch ? 255 : 90) << "at " << x << ", " << y;
+      EXPECT_EQ(p[1], patch ? 0 : 90) << "at " << x << ", " << y;
+    }
+  glDeleteLists(list, 1);
+  glDeleteTextures(1, &texture);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A colour or normal set inside a list after a primitive's first vertex applies from the next
 // vertex on, as in immediate mode; the vertices before it take the values current when the list
 // runs. One set after the last vertex colours nothing the primitive drew. (The current colour
