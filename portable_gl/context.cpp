@@ -8,6 +8,30 @@
 
 namespace pgl {
 context* current = nullptr;
+
+namespace {
+
+// Whether a buffer written here maps back for reading. A failed try leaves errors behind, taken
+// here so that the application never sees them.
+bool maps_for_reading(context& c) {
+  if (c.es_major < 3 || !c.es.MapBufferRange || !c.es.UnmapBuffer) return false;
+  const float probe[3] = {1, 2, 3};
+  GLuint buffer = 0;
+  c.es.GenBuffers(1, &buffer);
+  c.es.BindBuffer(0x8892 /* ARRAY_BUFFER */, buffer);
+  c.es.BufferData(0x8892, sizeof probe, probe, 0x88E4 /* STATIC_DRAW */);
+  const void* read = c.es.MapBufferRange(0x8892, 0, sizeof probe, 0x0001 /* MAP_READ_BIT */);
+  const bool same = read && std::memcmp(read, probe, sizeof probe) == 0;
+  if (read) c.es.UnmapBuffer(0x8892);
+  c.es.BindBuffer(0x8892, 0);
+  c.es.DeleteBuffers(1, &buffer);
+  for (int i = 0; i < 8 && c.es.GetError() != GL_NO_ERROR; ++i) {
+  }
+  return same;
+}
+
+}  // namespace
+
 }  // namespace pgl
 
 using namespace pgl;
@@ -32,6 +56,9 @@ pgl_context* pgl_create_context(pgl_proc_loader load) {
   // paths of those devices, tried where only a newer one is at hand.
   const char* cap = std::getenv("PALVENTO_GL_ES_VERSION");
   if (cap && std::strcmp(cap, "2") == 0) c->es_major = 2;
+  // (A browser's mapping is not tried: its refusal is reported on the page's console.)
+  const bool webgl = version && std::strncmp(version, "WebGL", 5) == 0;
+  c->reads_buffers = !webgl && maps_for_reading(*c);
   context* previous = current;
   current = c.get();
   if (!make_programs(*c)) {

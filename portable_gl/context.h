@@ -146,20 +146,26 @@ struct batch {
 
 struct display_list;
 
-// A recorded command of a display list: a state change run in order, or a draw of a batch.
+// A recorded command of a display list: a draw of a batch; one of the matrix calls that make up
+// most of a model's commands, kept as its values; or any other call, kept as a function.
 struct list_command {
-  std::function<void()> run;  // empty for a draw
-  int batch = -1;
+  enum kind_t : uint8_t { DRAW, CALL, MATRIX_MODE, PUSH_MATRIX, POP_MATRIX, ROTATE, TRANSLATE, SCALE };
+  kind_t kind = CALL;
+  int32_t index = -1;  // DRAW: the batch; CALL: the function in the list's `calls`; MATRIX_MODE: the mode
+  std::array<float, 4> values{};  // ROTATE, TRANSLATE, SCALE: the call's arguments
 };
 
 struct display_list {
   std::vector<list_command> commands;
+  std::vector<std::function<void()>> calls;  // the CALL commands' functions
   std::vector<batch> batches;
   std::vector<float> vertices;     // while compiling, as they came; compiled, the buffer's
                                    // contents, kept on ES 2 only (for flat shading's copy)
   std::vector<GLint> batch_offset; // while compiling: byte offset of each batch's vertices
-  std::vector<float> positions;    // compiled: object-space x, y, z of each vertex, for selection
-  std::vector<GLushort> indices;   // compiled: the index buffer's contents, for selection
+  // Compiled, where the buffers cannot be read back (context::reads_buffers): object-space x, y,
+  // z of each vertex and the index buffer's contents, for selection.
+  std::vector<float> positions;
+  std::vector<GLushort> indices;
   GLuint buffer = 0, index_buffer = 0;
   unsigned long buffer_bytes = 0;
   // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
@@ -188,6 +194,7 @@ struct program_locations {
 struct context {
   es_functions es;
   int es_major = 2;
+  bool reads_buffers = false;  // buffers map for reading (ES 3; not WebGL, whose mapping writes only)
   attrib_state s;
   pixel_store pack;
   std::vector<saved_attrib> attrib_stack;
@@ -252,6 +259,10 @@ bool compiling_now();
 bool executing_now();  // false when compiling with GL_COMPILE only
 // Records `run` into the list being compiled; true when the call must not run now as well.
 bool record(std::function<void()> run);
+// Records a matrix call by its values, the same way.
+bool record_values(list_command::kind_t kind, std::array<float, 4> values = {}, int32_t index = -1);
+// Runs a matrix call a list recorded by its values.
+void run_matrix_command(const list_command& command);
 
 // The draw path: transforms, lighting and texture environment in an ES program.
 bool make_programs(context& c);
@@ -289,5 +300,10 @@ void apply_fixed_state(context& c);
 #define PGL_RECORD(call)                                   \
   if (!pgl::current) return;                               \
   if (pgl::compiling_now() && pgl::record([=] { call; })) return;
+
+// The same for a matrix call, kept by its values (a list_command kind, its arguments).
+#define PGL_RECORD_VALUES(...)  \
+  if (!pgl::current) return;    \
+  if (pgl::compiling_now() && pgl::record_values(__VA_ARGS__)) return;
 
 #endif

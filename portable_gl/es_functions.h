@@ -77,8 +77,11 @@ typedef char es_char;
   X(void, VertexAttribPointer, (GLuint, GLint, GLenum, GLboolean, GLsizei, const void*))              \
   X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))
 
-// ES 3.0 entry points the layer uses where they exist (reading the depth buffer back).
+// ES 3.0 entry points the layer uses where they exist (reading the depth buffer and a list's
+// buffers back).
 #define PGL_ES3_FUNCTIONS(X)                                                                           \
+  X(void*, MapBufferRange, (GLenum, long, long, GLbitfield))                                          \
+  X(GLboolean, UnmapBuffer, (GLenum))                                                                 \
   X(void, GenFramebuffers, (GLsizei, GLuint*))                                                        \
   X(void, DeleteFramebuffers, (GLsizei, const GLuint*))                                               \
   X(void, BindFramebuffer, (GLenum, GLuint))                                                          \

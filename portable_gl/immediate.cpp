@@ -94,9 +94,9 @@ GLenum decompose(GLenum p, const std::vector<vertex>& in, std::vector<vertex>& o
 void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertices, uint8_t attributes) {
   if (vertices.empty()) return;
   display_list& list = *c.compiling;
-  const bool can_merge = !list.commands.empty() && list.commands.back().batch >= 0 &&
-                         list.batches[list.commands.back().batch].mode == mode &&
-                         list.batches[list.commands.back().batch].attributes == attributes;
+  const bool can_merge = !list.commands.empty() && list.commands.back().kind == list_command::DRAW &&
+                         list.batches[list.commands.back().index].mode == mode &&
+                         list.batches[list.commands.back().index].attributes == attributes;
   if (!can_merge) {
     batch b;
     b.mode = mode;
@@ -104,8 +104,9 @@ void compile_geometry(context& c, GLenum mode, const std::vector<vertex>& vertic
     list.batches.push_back(b);
     list.batch_offset.push_back(static_cast<GLint>(list.vertices.size() * sizeof(float)));
     list_command command;
-    command.batch = static_cast<int>(list.batches.size() - 1);
-    list.commands.push_back(std::move(command));
+    command.kind = list_command::DRAW;
+    command.index = static_cast<int32_t>(list.batches.size() - 1);
+    list.commands.push_back(command);
   }
   batch& b = list.batches.back();
   for (const vertex& v : vertices) {
@@ -143,11 +144,9 @@ void compile_primitive(context& c, GLenum mode, const std::vector<vertex>& out) 
     any |= k;
   }
   if (all == any) return compile_geometry(c, mode, out, all);
-  list_command command;
-  command.run = [primitive = c.primitive, vertices = c.begun, known = c.begun_known] {
+  record([primitive = c.primitive, vertices = c.begun, known = c.begun_known] {
     run_primitive(primitive, vertices, known);
-  };
-  c.compiling->commands.push_back(std::move(command));
+  });
 }
 
 }  // namespace pgl

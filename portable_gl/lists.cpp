@@ -20,9 +20,21 @@ bool compiling_now() { return current && current->compiling && current->call_dep
 
 bool record(std::function<void()> run) {
   context& c = *current;
+  display_list& list = *c.compiling;
   list_command command;
-  command.run = std::move(run);
-  c.compiling->commands.push_back(std::move(command));
+  command.index = static_cast<int32_t>(list.calls.size());
+  list.calls.push_back(std::move(run));
+  list.commands.push_back(command);
+  return c.compiling_mode == GL_COMPILE;
+}
+
+bool record_values(list_command::kind_t kind, std::array<float, 4> values, int32_t index) {
+  context& c = *current;
+  list_command command;
+  command.kind = kind;
+  command.index = index;
+  command.values = values;
+  c.compiling->commands.push_back(command);
   return c.compiling_mode == GL_COMPILE;
 }
 
@@ -123,26 +135,67 @@ void pack_list(display_list& list) {
   // Each draw of a batch becomes the draws of the batches made from it.
   std::vector<list_command> commands;
   commands.reserve(list.commands.size());
-  for (list_command& command : list.commands) {
-    if (command.run) {
-      commands.push_back(std::move(command));
+  for (const list_command& command : list.commands) {
+    if (command.kind != list_command::DRAW) {
+      commands.push_back(command);
       continue;
     }
-    for (int b = made[command.batch].first; b < made[command.batch].second; ++b) {
+    for (int b = made[command.index].first; b < made[command.index].second; ++b) {
       list_command draw;
-      draw.batch = b;
-      commands.push_back(std::move(draw));
+      draw.kind = list_command::DRAW;
+      draw.index = b;
+      commands.push_back(draw);
     }
   }
+  // A compiled list lasts: it keeps no room to grow.
   list.commands = std::move(commands);
+  list.commands.shrink_to_fit();
+  list.calls.shrink_to_fit();
   list.batches = std::move(out);
+  list.batches.shrink_to_fit();
   list.vertices = std::move(packed);
+  list.vertices.shrink_to_fit();
   list.positions = std::move(positions);
+  list.positions.shrink_to_fit();
   list.indices = std::move(indices);
-  list.batch_offset = {};
+  list.indices.shrink_to_fit();
+  std::vector<GLint>().swap(list.batch_offset);
 }
 
 namespace {
+
+// The positions of a batch's vertices in the order it draws them, for selection: from the list's
+// copy, or read back from its buffers.
+void batch_positions(context& c, const display_list& list, const batch& b, std::vector<vertex>& out) {
+  out.assign(static_cast<size_t>(b.count), vertex{});
+  if (!list.indices.empty()) {
+    for (GLsizei i = 0; i < b.count; ++i) {
+      const float* p = &list.positions[(b.first_position + list.indices[b.first + i]) * 3];
+      out[i].position = {p[0], p[1], p[2], 1};
+    }
+    return;
+  }
+  if (b.count == 0) return;
+  constexpr GLenum ARRAY = 0x8892, ELEMENTS = 0x8893, READ = 0x0001;
+  c.es.BindBuffer(ELEMENTS, list.index_buffer);
+  const auto* index = static_cast<const GLushort*>(
+      c.es.MapBufferRange(ELEMENTS, static_cast<long>(b.first * sizeof(GLushort)), b.count * sizeof(GLushort), READ));
+  if (!index) return;
+  const size_t stride = static_cast<size_t>(vertex_floats(b.attributes)) * sizeof(float);
+  const size_t vertices = static_cast<size_t>(*std::max_element(index, index + b.count)) + 1;
+  c.es.BindBuffer(ARRAY, list.buffer);
+  const auto* data =
+      static_cast<const uint8_t*>(c.es.MapBufferRange(ARRAY, b.vertex_offset, static_cast<long>(vertices * stride), READ));
+  if (data) {
+    for (GLsizei i = 0; i < b.count; ++i) {
+      float p[3];
+      std::memcpy(p, data + index[i] * stride, sizeof p);
+      out[i].position = {p[0], p[1], p[2], 1};
+    }
+    c.es.UnmapBuffer(ARRAY);
+  }
+  c.es.UnmapBuffer(ELEMENTS);
+}
 
 void run_list(GLuint name) {
   context* c = current;
@@ -152,19 +205,19 @@ void run_list(GLuint name) {
   const display_list& list = *it->second;
   ++c->call_depth;
   for (const list_command& command : list.commands) {
-    if (command.run) {
-      command.run();
+    if (command.kind == list_command::CALL) {
+      list.calls[command.index]();
       continue;
     }
-    const batch& b = list.batches[command.batch];
+    if (command.kind != list_command::DRAW) {
+      run_matrix_command(command);
+      continue;
+    }
+    const batch& b = list.batches[command.index];
     if (c->render_mode != GL_RENDER) {
       // Kept from call to call (select_primitives calls no list): a pick takes nothing from the heap.
       thread_local std::vector<vertex> vertices;
-      vertices.assign(static_cast<size_t>(b.count), vertex{});
-      for (GLsizei i = 0; i < b.count; ++i) {
-        const float* p = &list.positions[(b.first_position + list.indices[b.first + i]) * 3];
-        vertices[i].position = {p[0], p[1], p[2], 1};
-      }
+      batch_positions(*c, list, b, vertices);
       select_primitives(*c, b.mode, vertices.data(), vertices.size());
     } else {
       draw_batch(*c, list, b);
@@ -250,12 +303,13 @@ void GLAPIENTRY glEndList(void) {
   const auto texcoord = list->known_texcoord;
   if (known) {
     list_command finish;
-    finish.run = [=] {
+    finish.index = static_cast<int32_t>(list->calls.size());
+    list->calls.push_back([=] {
       if (known & HAS_COLOR) set_current_color(color[0], color[1], color[2], color[3]);
       if (known & HAS_NORMAL) set_current_normal(normal[0], normal[1], normal[2]);
       if (known & HAS_TEXCOORD) set_current_texcoord(texcoord[0], texcoord[1]);
-    };
-    list->commands.push_back(std::move(finish));
+    });
+    list->commands.push_back(finish);
   }
   pack_list(*list);
   if (!list->vertices.empty()) {
@@ -269,7 +323,12 @@ void GLAPIENTRY glEndList(void) {
     c->es.BufferData(0x8893, static_cast<long>(index_bytes), list->indices.data(), 0x88E4);
     list->buffer_bytes = vertex_bytes + index_bytes;
   }
-  if (c->es_major >= 3) list->vertices = {};
+  // (Swapped with empty vectors: assigning `{}` would keep their memory.)
+  if (c->es_major >= 3) std::vector<float>().swap(list->vertices);
+  if (c->reads_buffers) {
+    std::vector<float>().swap(list->positions);
+    std::vector<GLushort>().swap(list->indices);
+  }
   auto& slot = c->lists[c->compiling_name];
   if (slot) free_list_buffers(*c, *slot);
   slot = std::move(list);

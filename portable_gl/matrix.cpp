@@ -122,6 +122,19 @@ bool refuse_in_begin() {
 
 }  // namespace
 
+void run_matrix_command(const list_command& command) {
+  const auto& v = command.values;
+  switch (command.kind) {
+    case list_command::MATRIX_MODE: glMatrixMode(static_cast<GLenum>(command.index)); break;
+    case list_command::PUSH_MATRIX: glPushMatrix(); break;
+    case list_command::POP_MATRIX: glPopMatrix(); break;
+    case list_command::ROTATE: rotate(v[0], v[1], v[2], v[3]); break;
+    case list_command::TRANSLATE: translate(v[0], v[1], v[2]); break;
+    case list_command::SCALE: scale(v[0], v[1], v[2]); break;
+    default: break;
+  }
+}
+
 }  // namespace pgl
 
 using namespace pgl;
@@ -129,14 +142,14 @@ using namespace pgl;
 extern "C" {
 
 void GLAPIENTRY glMatrixMode(GLenum mode) {
-  PGL_RECORD(glMatrixMode(mode));
+  PGL_RECORD_VALUES(list_command::MATRIX_MODE, {}, static_cast<int32_t>(mode));
   if (refuse_in_begin()) return;
   if (mode != GL_MODELVIEW && mode != GL_PROJECTION && mode != GL_TEXTURE) return set_error(GL_INVALID_ENUM);
   current->s.matrix_mode = mode;
 }
 
 void GLAPIENTRY glPushMatrix(void) {
-  PGL_RECORD(glPushMatrix());
+  PGL_RECORD_VALUES(list_command::PUSH_MATRIX);
   if (refuse_in_begin()) return;
   auto& st = current->stack(current->s.matrix_mode);
   if (st.size() >= depth_limit(current->s.matrix_mode)) return set_error(GL_STACK_OVERFLOW);
@@ -144,7 +157,7 @@ void GLAPIENTRY glPushMatrix(void) {
 }
 
 void GLAPIENTRY glPopMatrix(void) {
-  PGL_RECORD(glPopMatrix());
+  PGL_RECORD_VALUES(list_command::POP_MATRIX);
   if (refuse_in_begin()) return;
   auto& st = current->stack(current->s.matrix_mode);
   if (st.size() <= 1) return set_error(GL_STACK_UNDERFLOW);
@@ -186,7 +199,7 @@ void GLAPIENTRY glMultMatrixd(const GLdouble* m) {
 }
 
 void GLAPIENTRY glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  PGL_RECORD(rotate(angle, x, y, z));
+  PGL_RECORD_VALUES(list_command::ROTATE, {angle, x, y, z});
   if (refuse_in_begin()) return;
   rotate(angle, x, y, z);
 }
@@ -195,7 +208,7 @@ void GLAPIENTRY glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) {
 }
 
 void GLAPIENTRY glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  PGL_RECORD(translate(x, y, z));
+  PGL_RECORD_VALUES(list_command::TRANSLATE, {x, y, z});
   if (refuse_in_begin()) return;
   translate(x, y, z);
 }
@@ -204,7 +217,7 @@ void GLAPIENTRY glTranslated(GLdouble x, GLdouble y, GLdouble z) {
 }
 
 void GLAPIENTRY glScalef(GLfloat x, GLfloat y, GLfloat z) {
-  PGL_RECORD(scale(x, y, z));
+  PGL_RECORD_VALUES(list_command::SCALE, {x, y, z});
   if (refuse_in_begin()) return;
   scale(x, y, z);
 }
