@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "buffer_pool.h"
 #include "es_functions.h"
 #include "portable_gl.h"
 
@@ -166,7 +167,10 @@ struct display_list {
   // z of each vertex and the index buffer's contents, for selection.
   std::vector<float> positions;
   std::vector<GLushort> indices;
+  // Compiled: where the vertices and indices are, in buffers of the context's list pools; the
+  // batches' offsets count from there.
   GLuint buffer = 0, index_buffer = 0;
+  size_t vertex_at = 0, index_at = 0, vertex_bytes = 0, index_bytes = 0;
   unsigned long buffer_bytes = 0;
   // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
   mutable GLuint flat_buffer = 0;
@@ -218,6 +222,7 @@ struct context {
   GLenum compiling_mode = 0;
   std::unique_ptr<display_list> compiling;
   int call_depth = 0;
+  buffer_pool list_vertices{0x8892 /* ARRAY_BUFFER */}, list_indices{0x8893 /* ELEMENT_ARRAY_BUFFER */};
 
   // textures
   std::map<GLuint, texture_object> textures;

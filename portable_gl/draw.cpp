@@ -599,15 +599,15 @@ void draw_batch(context& c, const display_list& list, const batch& b) {
     c.es.DrawArrays(b.mode, 0, b.count);
     return;
   }
-  bind_vertex_layout(c, list.buffer, b.attributes, b.vertex_offset, &b);
+  bind_vertex_layout(c, list.buffer, b.attributes, static_cast<GLint>(list.vertex_at) + b.vertex_offset, &b);
   c.es.BindBuffer(0x8893 /* ELEMENT_ARRAY_BUFFER */, list.index_buffer);
   c.es.DrawElements(b.mode, b.count, GL_UNSIGNED_SHORT,
-                    reinterpret_cast<const void*>(static_cast<intptr_t>(b.first * sizeof(GLushort))));
+                    reinterpret_cast<const void*>(static_cast<intptr_t>(list.index_at + b.first * sizeof(GLushort))));
 }
 
 void free_list_buffers(context& c, display_list& list) {
-  if (list.buffer) c.es.DeleteBuffers(1, &list.buffer);
-  if (list.index_buffer) c.es.DeleteBuffers(1, &list.index_buffer);
+  if (list.buffer) c.list_vertices.release(c.es, {list.buffer, list.vertex_at}, list.vertex_bytes);
+  if (list.index_buffer) c.list_indices.release(c.es, {list.index_buffer, list.index_at}, list.index_bytes);
   if (list.flat_buffer) c.es.DeleteBuffers(1, &list.flat_buffer);
   list.buffer = list.index_buffer = list.flat_buffer = 0;
 }

@@ -178,14 +178,14 @@ void batch_positions(context& c, const display_list& list, const batch& b, std::
   if (b.count == 0) return;
   constexpr GLenum ARRAY = 0x8892, ELEMENTS = 0x8893, READ = 0x0001;
   c.es.BindBuffer(ELEMENTS, list.index_buffer);
-  const auto* index = static_cast<const GLushort*>(
-      c.es.MapBufferRange(ELEMENTS, static_cast<long>(b.first * sizeof(GLushort)), b.count * sizeof(GLushort), READ));
+  const auto* index = static_cast<const GLushort*>(c.es.MapBufferRange(
+      ELEMENTS, static_cast<long>(list.index_at + b.first * sizeof(GLushort)), b.count * sizeof(GLushort), READ));
   if (!index) return;
   const size_t stride = static_cast<size_t>(vertex_floats(b.attributes)) * sizeof(float);
   const size_t vertices = static_cast<size_t>(*std::max_element(index, index + b.count)) + 1;
   c.es.BindBuffer(ARRAY, list.buffer);
-  const auto* data =
-      static_cast<const uint8_t*>(c.es.MapBufferRange(ARRAY, b.vertex_offset, static_cast<long>(vertices * stride), READ));
+  const auto* data = static_cast<const uint8_t*>(
+      c.es.MapBufferRange(ARRAY, static_cast<long>(list.vertex_at + b.vertex_offset), static_cast<long>(vertices * stride), READ));
   if (data) {
     for (GLsizei i = 0; i < b.count; ++i) {
       float p[3];
@@ -313,15 +313,15 @@ void GLAPIENTRY glEndList(void) {
   }
   pack_list(*list);
   if (!list->vertices.empty()) {
-    c->es.GenBuffers(1, &list->buffer);
-    c->es.BindBuffer(0x8892 /* ARRAY_BUFFER */, list->buffer);
-    const size_t vertex_bytes = list->vertices.size() * sizeof(float);
-    c->es.BufferData(0x8892, static_cast<long>(vertex_bytes), list->vertices.data(), 0x88E4 /* STATIC_DRAW */);
-    c->es.GenBuffers(1, &list->index_buffer);
-    c->es.BindBuffer(0x8893 /* ELEMENT_ARRAY_BUFFER */, list->index_buffer);
-    const size_t index_bytes = list->indices.size() * sizeof(GLushort);
-    c->es.BufferData(0x8893, static_cast<long>(index_bytes), list->indices.data(), 0x88E4);
-    list->buffer_bytes = vertex_bytes + index_bytes;
+    list->vertex_bytes = list->vertices.size() * sizeof(float);
+    list->index_bytes = list->indices.size() * sizeof(GLushort);
+    const buffer_pool::place vertices = c->list_vertices.put(c->es, list->vertices.data(), list->vertex_bytes);
+    const buffer_pool::place indices = c->list_indices.put(c->es, list->indices.data(), list->index_bytes);
+    list->buffer = vertices.buffer;
+    list->vertex_at = vertices.offset;
+    list->index_buffer = indices.buffer;
+    list->index_at = indices.offset;
+    list->buffer_bytes = list->vertex_bytes + list->index_bytes;
   }
   // (Swapped with empty vectors: assigning `{}` would keep their memory.)
   if (c->es_major >= 3) std::vector<float>().swap(list->vertices);
