@@ -171,7 +171,6 @@ struct display_list {
   // batches' offsets count from there.
   GLuint buffer = 0, index_buffer = 0;
   size_t vertex_at = 0, index_at = 0, vertex_bytes = 0, index_bytes = 0;
-  unsigned long buffer_bytes = 0;
   // ES 2's flat-shading copy of the buffer, made when the list is first drawn flat.
   mutable GLuint flat_buffer = 0;
   mutable std::vector<GLint> flat_offset;

@@ -321,7 +321,6 @@ void GLAPIENTRY glEndList(void) {
     list->vertex_at = vertices.offset;
     list->index_buffer = indices.buffer;
     list->index_at = indices.offset;
-    list->buffer_bytes = list->vertex_bytes + list->index_bytes;
   }
   // (Swapped with empty vectors: assigning `{}` would keep their memory.)
   if (c->es_major >= 3) std::vector<float>().swap(list->vertices);
@@ -374,5 +373,5 @@ unsigned long pgl_list_buffer_bytes(unsigned int list) {
   if (!current) return 0;
   auto it = current->lists.find(list);
   if (it == current->lists.end() || !it->second) return 0;
-  return it->second->buffer_bytes;
+  return static_cast<unsigned long>(it->second->vertex_bytes + it->second->index_bytes);
 }

@@ -80,13 +80,21 @@ heap_moves heap_moves_of_frames(int frames) {
   return moves;
 }
 
-void open_showcase() { open_showcase_window("frame heap test", false); }
-
-void close_showcase() {
-  DELETEGLTEXT();
-  DELETEOGLWINDOW();
-  reset_window_system();
-}
+// Each test opens the showcase's window over the source tree (the scene's data folders are
+// relative to it), its boxes caught, and closes it again.
+class ShowcaseFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(SOURCE_DIR), 0);
+    open_showcase_window("frame heap test", false);
+  }
+  void TearDown() override {
+    DELETEGLTEXT();
+    DELETEOGLWINDOW();
+    reset_window_system();
+  }
+  testsupport::MessageBoxRecorder quiet;
+};
 
 }  // namespace
 
@@ -105,11 +113,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-TEST(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
-  // The scene's data folders are relative to the source tree.
-  ASSERT_EQ(chdir(SOURCE_DIR), 0);
-  testsupport::MessageBoxRecorder quiet;
-  open_showcase();
+TEST_F(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
   // The counting itself is live: building the scene takes from the heap.
   counting = true;
   OPENGL_CREATELIST();
@@ -142,13 +146,9 @@ TEST(ShowcaseFrame, TakesNothingFromTheHeapPerFrame) {
     EXPECT_EQ(allocations_of_frames(4), 0) << "frames of another variant";
   }
 
-  close_showcase();
 }
 
-TEST(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
-  ASSERT_EQ(chdir(SOURCE_DIR), 0);
-  testsupport::MessageBoxRecorder quiet;
-  open_showcase();
+TEST_F(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
   OPENGL_CREATELIST();
   for (int i = 0; i < 10; ++i) showcase_frame();
   // With glibc's defaults the driver's working memory may be handed back and fetched again, or
@@ -164,16 +164,12 @@ TEST(ShowcaseFrame, KeptHeapIsNotHandedBackBetweenFrames) {
   // The driver's working set is the same every frame: once kept, the heap neither grows nor
   // shrinks (one step is allowed for a late first use of some driver path).
   EXPECT_LE(kept.changing, 1) << by_default.changing << " of 30 frames did before the setting";
-  close_showcase();
 }
 
-TEST(ShowcaseFrame, ScreenlessWindowDoesNotLetTheDriverQueueFrames) {
+TEST_F(ShowcaseFrame, ScreenlessWindowDoesNotLetTheDriverQueueFrames) {
   // The headless window's swap presents nothing and so waits for nothing; a loop that ran on
   // regardless would hand the driver frames faster than it draws them, and the driver's memory
   // for the waiting frames would grow by megabytes a frame.
-  ASSERT_EQ(chdir(SOURCE_DIR), 0);
-  testsupport::MessageBoxRecorder quiet;
-  open_showcase();
   OPENGL_CREATELIST();
   // The first frames of each kind build the driver's programs and caches for their states.
   for (int i = 0; i < 10; ++i) showcase_frame();
@@ -187,5 +183,4 @@ TEST(ShowcaseFrame, ScreenlessWindowDoesNotLetTheDriverQueueFrames) {
   const size_t after = in_use();
   RecordProperty("bytes_in_use_grown_over_150_frames", static_cast<int>(after > before ? after - before : 0));
   EXPECT_LT(after, before + 8u * 1024 * 1024) << "in use before " << before << ", after " << after;
-  close_showcase();
 }
